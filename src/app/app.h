@@ -1,0 +1,39 @@
+// Application shell: start-up, the event loop on the main thread, the tick on SDL's timer thread,
+// and the exit hand-over to the console's menu program.
+#pragma once
+#include <SDL.h>
+
+#include <mutex>
+
+extern SDL_TimerID tmSet;  // the pending run of the tick
+// Serialises each run of the tick with the Start-button action: both draw, present and change
+// the mode flags.
+extern std::mutex tickLock;
+// Where the exit hand-over goes; set per executable (see CMake's BUBBLEGRID_MENU_* settings).
+extern const char* const kMenuDir;
+extern const char* const kMenuProgram;
+
+// SDL, the screen, the mixer, the sounds and the sheets; 1 on success, 0 after printing why.
+int Init();
+// The exit handler: waits for a run of the tick in progress, shuts SDL down and hands over.
+void Quit();
+// The whole program: start-up, first board, tick, event loop; 1 when start-up fails.
+int GameMain();
+
+// The tick as SDL's timer calls it: one run, then the next armed _timer ms after its end.
+Uint32 DrawSet(Uint32 interval, void* param);
+// One run of the tick without the timer around it; false when Quit game ends the ticking.
+bool RunTick();
+// Arms the first run of the tick.
+void StartTick();
+// Stops the tick and waits until a run in progress has ended; later timer calls do nothing.
+void StopTick();
+// Waits until no run of the tick is in progress.
+void WaitTickIdle();
+
+// The Start button: opens the menu, or closes it while the game is not over.
+void StartButton();
+// One event as the loop handles it; true when it ends the loop at once (the quit event).
+bool HandleEvent(const SDL_Event& event);
+// Polls and handles events without ever sleeping until done is set.
+void EventLoop();

@@ -1,0 +1,14 @@
+// The exit handler: hand the console back to its menu program.
+#include <unistd.h>
+
+#include "app/app.h"
+
+void Quit() {
+  WaitTickIdle();  // after Quit game the last run may still be drawing
+  SDL_Quit();
+  if (chdir(kMenuDir) != 0) {
+    // Nothing to do about it: the hand-over is tried all the same.
+  }
+  execl(kMenuProgram, kMenuProgram, static_cast<char*>(nullptr));
+  // Still here: the menu program is missing and the process ends with status 0.
+}

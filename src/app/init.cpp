@@ -1,0 +1,60 @@
+// Start-up: SDL, the screen, the mixer and the embedded assets.
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <cstdio>
+
+#include "app/app.h"
+#include "view/assets.h"
+#include "view/view.h"
+
+namespace {
+
+// An asset that does not decode would draw nothing or crash later: say which one, and stop.
+bool Decoded(const void* asset, const char* name) {
+  if (asset == nullptr) {
+    std::printf("Unable to decode embedded asset %s: %s\n", name, SDL_GetError());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int Init() {
+  if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_AUDIO | SDL_INIT_VIDEO | SDL_INIT_JOYSTICK) < 0) {
+    std::printf("Unable to init SDL: %s\n", SDL_GetError());
+    return 0;
+  }
+  screen = SDL_SetVideoMode(320, 240, 16, SDL_FULLSCREEN);
+  if (screen == nullptr) {
+    std::printf("Unable to set 320x240 video: %s\n", SDL_GetError());
+    return 0;
+  }
+  if (Mix_OpenAudio(22050, AUDIO_S16LSB, 2, 256) < 0) {
+    return 0;
+  }
+
+  wave[0] = LoadSound(sChoice, sChoice_size);
+  wave[1] = LoadSound(sPung, sPung_size);
+  wave[2] = LoadSound(sUn, sUn_size);
+  image = LoadSheet(iImage, iImage_size);
+  bubble = LoadSheet(iBubble, iBubble_size);
+  if (bubble != nullptr) {
+    KeySheet(bubble);
+  }
+  if (image != nullptr) {
+    KeySheet(image);
+  }
+  InitMenu(iMenu, iMenu_size, 110, 80, 3, 6, 30);
+  SetDigit(10, 13);
+
+  // The badge is decoded on its first draw; make sure now that it will.
+  SDL_Surface* badge = LoadSheet(iKelm, iKelm_size);
+  const bool ok = Decoded(wave[0], "sChoice") && Decoded(wave[1], "sPung") &&
+                  Decoded(wave[2], "sUn") && Decoded(image, "iImage") &&
+                  Decoded(bubble, "iBubble") && Decoded(menu, "iMenu") &&
+                  Decoded(digit, "iDigit") && Decoded(badge, "iKelm");
+  SDL_FreeSurface(badge);
+  return ok ? 1 : 0;
+}

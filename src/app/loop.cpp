@@ -1,0 +1,124 @@
+// The event loop on the main thread, and what the Start and volume buttons do at once.
+//
+// The loop polls without ever waiting or sleeping, as the console build always has; on a desktop
+// it keeps one core busy. It looks at `done` only when no event is pending.
+#include <cstdlib>
+#include <cstring>
+
+#include "app/app.h"
+#include "board/board.h"
+#include "input/buttons.h"
+#include "view/view.h"
+
+namespace {
+
+void ButtonDown(const SDL_Event& event) {
+  KeyDown(event);
+  if (isStartKey != 0) {
+    StartButton();
+  }
+  // Every button-down re-applies held volume buttons, so a held one steps again.
+  int volume = _VOLUME;
+  if (isVolUPkey != 0) {
+    volume = volume + 10 > 127 ? 127 : volume + 10;
+  }
+  if (isVolDOWNkey != 0) {
+    volume = volume - 10 < 0 ? 0 : volume - 10;
+  }
+  _VOLUME = static_cast<std::int8_t>(volume);
+  Mix_Volume(-1, _VOLUME);
+}
+
+// A desktop key arrives as the console button it stands for.
+bool AsButton(const SDL_Event& key, SDL_Event& button) {
+  const std::int16_t number = KeyButton(key.key.keysym.sym);
+  if (number < 0) {
+    return false;
+  }
+  std::memset(&button, 0, sizeof button);
+  button.type = key.type == SDL_KEYDOWN ? SDL_JOYBUTTONDOWN : SDL_JOYBUTTONUP;
+  button.jbutton.which = 0;
+  button.jbutton.button = static_cast<Uint8>(number);
+  button.jbutton.state = key.type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+  return true;
+}
+
+void QuitEvent() {
+  StopTick();
+  for (Mix_Chunk*& chunk : wave) {
+    Mix_FreeChunk(chunk);
+    chunk = nullptr;
+  }
+  SDL_FreeSurface(image);
+  SDL_FreeSurface(bubble);
+  SDL_FreeSurface(menu);
+  image = bubble = menu = nullptr;
+  done = 1;
+}
+
+}  // namespace
+
+void StartButton() {
+  std::lock_guard<std::mutex> hold(tickLock);
+  if (isMenu != 0 && _gameOver == 0) {
+    GAME = 1;
+    isMenu = 0;
+    DrawBubble();
+    PresentScreen();  // the score and the cursor come back with the next tick
+  } else {
+    isMenu = 1;
+    ShowMenu(1);  // the next tick presents it
+  }
+  isStartKey = 0;
+}
+
+bool HandleEvent(const SDL_Event& event) {
+  SDL_Event button;
+  switch (event.type) {
+    case SDL_JOYBUTTONDOWN:
+      ButtonDown(event);
+      return false;
+    case SDL_JOYBUTTONUP:
+      KeyUp(event);
+      return false;
+    case SDL_KEYDOWN:
+      if (AsButton(event, button)) {
+        ButtonDown(button);
+      }
+      return false;
+    case SDL_KEYUP:
+      if (AsButton(event, button)) {
+        KeyUp(button);
+      }
+      return false;
+    case SDL_QUIT:
+      QuitEvent();
+      return true;
+    default:
+      return false;
+  }
+}
+
+void EventLoop() {
+  SDL_Event event;
+  while (done == 0) {
+    while (SDL_PollEvent(&event) != 0) {
+      if (HandleEvent(event)) {
+        return;
+      }
+    }
+  }
+}
+
+int GameMain() {
+  if (Init() == 0) {
+    return 1;
+  }
+  SDL_ShowCursor(0);
+  std::atexit(Quit);
+  InitStick(0);
+  Start(1);
+  StartTick();
+  EventLoop();
+  return 0;
+}

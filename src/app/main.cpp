@@ -1,0 +1,6 @@
+// bubblegrid: pop groups of same-coloured bubbles.
+#include "app/app.h"
+
+int main(int, char**) {
+  return GameMain();
+}
