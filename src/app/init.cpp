@@ -11,9 +11,12 @@
 namespace {
 
 // An asset that does not decode would draw nothing or crash later: say which one, and stop.
+// The mixer is already playing by then; its thread must not outlive the process's exit.
 bool Decoded(const void* asset, const char* name) {
   if (asset == nullptr) {
     std::printf("Unable to decode embedded asset %s: %s\n", name, SDL_GetError());
+    Mix_CloseAudio();
+    SDL_Quit();
     return false;
   }
   return true;
@@ -35,26 +38,43 @@ int Init() {
     return 0;
   }
 
+  // Each decode is checked at once, while SDL's error text still tells why.
   wave[0] = LoadSound(sChoice, sChoice_size);
+  if (!Decoded(wave[0], "sChoice")) {
+    return 0;
+  }
   wave[1] = LoadSound(sPung, sPung_size);
+  if (!Decoded(wave[1], "sPung")) {
+    return 0;
+  }
   wave[2] = LoadSound(sUn, sUn_size);
+  if (!Decoded(wave[2], "sUn")) {
+    return 0;
+  }
   image = LoadSheet(iImage, iImage_size);
+  if (!Decoded(image, "iImage")) {
+    return 0;
+  }
   bubble = LoadSheet(iBubble, iBubble_size);
-  if (bubble != nullptr) {
-    KeySheet(bubble);
+  if (!Decoded(bubble, "iBubble")) {
+    return 0;
   }
-  if (image != nullptr) {
-    KeySheet(image);
-  }
+  KeySheet(bubble);
+  KeySheet(image);
   InitMenu(iMenu, iMenu_size, 110, 80, 3, 6, 30);
+  if (!Decoded(menu, "iMenu")) {
+    return 0;
+  }
   SetDigit(10, 13);
+  if (!Decoded(digit, "iDigit")) {
+    return 0;
+  }
 
   // The badge is decoded on its first draw; make sure now that it will.
   SDL_Surface* badge = LoadSheet(iKelm, iKelm_size);
-  const bool ok = Decoded(wave[0], "sChoice") && Decoded(wave[1], "sPung") &&
-                  Decoded(wave[2], "sUn") && Decoded(image, "iImage") &&
-                  Decoded(bubble, "iBubble") && Decoded(menu, "iMenu") &&
-                  Decoded(digit, "iDigit") && Decoded(badge, "iKelm");
+  if (!Decoded(badge, "iKelm")) {
+    return 0;
+  }
   SDL_FreeSurface(badge);
-  return ok ? 1 : 0;
+  return 1;
 }

@@ -1,0 +1,153 @@
+// The real event loop and the real timer together: events pushed from another thread, the tick
+// running on SDL's timer thread.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <thread>
+
+#include "app/app.h"
+#include "board/board.h"
+#include "harness.h"
+#include "input/buttons.h"
+#include "view/view.h"
+
+namespace {
+
+const std::uint8_t kRight = 6, kStart = 8, kUp = 0, kB = 13;
+
+void PushButton(std::uint8_t type, std::uint8_t number) {
+  SDL_Event event{};
+  event.type = type;
+  event.jbutton.button = number;
+  SDL_PushEvent(&event);
+}
+
+void PushQuit() {
+  SDL_Event event{};
+  event.type = SDL_QUIT;
+  SDL_PushEvent(&event);
+}
+
+// Reads game state the way the Start button does: never in the middle of a run.
+template <typename T>
+T Locked(const T& value) {
+  std::lock_guard<std::mutex> hold(tickLock);
+  return value;
+}
+
+// Runs the event loop and the tick on this thread while `driver` acts from another one; the
+// driver must end the loop (a quit event or Quit game).
+void Play(const std::function<void()>& driver) {
+  ClearRecords();
+  StartTick();
+  std::thread side(driver);
+  EventLoop();
+  side.join();
+  StopTick();
+}
+
+class Loop : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SDL_Event stale;
+    while (SDL_PollEvent(&stale) != 0) {
+    }
+    ResetGame();
+  }
+  void TearDown() override {
+    RestoreAssets();
+    ResetGame();
+  }
+};
+
+TEST_F(Loop, RunsFollowEachOtherAtTheIntervalAndNeverOverlap) {
+  // Classic SDL 1.2 fires a fresh timer up to one 10 ms time slice early; piled-up timers would
+  // fire back to back.
+  _timer = 40;
+  Play([] {
+    SDL_Delay(800);
+    PushQuit();
+  });
+  const std::vector<std::uint32_t> times = PresentTimes();
+  ASSERT_GE(times.size(), 10u) << "the tick keeps re-arming itself";
+  EXPECT_LE(times.size(), 800u / 30 + 1) << "runs pile up: more than one is pending";
+  for (std::size_t i = 1; i < times.size(); ++i) {
+    EXPECT_GE(times[i] - times[i - 1], 28u) << "run " << i << " came early";
+  }
+  EXPECT_EQ(MostPresentsAtOnce(), 1);
+}
+
+TEST_F(Loop, QuitEventEndsAtOnceAndLeavesLaterEventsQueued) {
+  Play([] {
+    WaitPresents(2);
+    PushQuit();
+    PushButton(SDL_JOYBUTTONDOWN, kB);
+  });
+  EXPECT_EQ(done, 1);
+  EXPECT_EQ(isBkey, 0) << "the event behind the quit was not handled";
+  EXPECT_EQ(image, nullptr);
+  EXPECT_EQ(bubble, nullptr);
+  EXPECT_EQ(menu, nullptr);
+  EXPECT_EQ(wave[0], nullptr);
+  const std::size_t presented = Presents().size();
+  SDL_Delay(300);
+  EXPECT_EQ(Presents().size(), presented) << "the tick is stopped";
+  SDL_Event next{};
+  ASSERT_EQ(SDL_PollEvent(&next), 1);
+  EXPECT_EQ(next.type, SDL_JOYBUTTONDOWN);
+}
+
+TEST_F(Loop, HeldRightMovesTheCursorAtTickRate) {
+  Play([] {
+    WaitPresents(1);
+    PushButton(SDL_JOYBUTTONDOWN, kRight);
+    const std::size_t from = Presents().size();
+    WaitPresents(from + 4);
+    PushButton(SDL_JOYBUTTONUP, kRight);
+    SDL_Delay(300);
+    const std::int8_t at = Locked(mx);
+    const std::size_t runs = Presents().size();
+    EXPECT_GE(runs, from + 4);
+    EXPECT_TRUE(at >= 0 && at <= 9);
+    EXPECT_GE((at - 5 + 10) % 10, 3) << "one column per run while held";
+    SDL_Delay(300);
+    EXPECT_EQ(Locked(mx), at) << "released: the cursor stays";
+    PushQuit();
+  });
+}
+
+TEST_F(Loop, StartButtonClosesTheMenuWithAPresentOfItsOwn) {
+  Play([] {
+    WaitPresents(1);
+    PushButton(SDL_JOYBUTTONDOWN, kStart);
+    PushButton(SDL_JOYBUTTONUP, kStart);
+    const std::size_t at = Presents().size();
+    WaitPresents(at + 2);
+    EXPECT_EQ(Locked(isMenu), 1);
+    PushButton(SDL_JOYBUTTONDOWN, kStart);
+    SDL_Delay(50);
+    EXPECT_EQ(Locked(isMenu), 0);
+    EXPECT_EQ(Locked(GAME), 1);
+    PushQuit();
+  });
+}
+
+TEST_F(Loop, QuitGameIsTheLastRun) {
+  Play([] {
+    WaitPresents(1);
+    PushButton(SDL_JOYBUTTONDOWN, kStart);
+    PushButton(SDL_JOYBUTTONDOWN, kUp);  // New game -> Quit game
+    SDL_Delay(300);
+    PushButton(SDL_JOYBUTTONUP, kUp);  // still held, B would step the highlight again
+    PushButton(SDL_JOYBUTTONDOWN, kB);
+    // The loop ends by itself once the run that chose Quit game has set done.
+  });
+  EXPECT_EQ(done, 1);
+  EXPECT_EQ(_currMenu, 2);
+  EXPECT_NE(image, nullptr) << "Quit game releases nothing itself";
+  const std::size_t presented = Presents().size();
+  SDL_Delay(400);
+  EXPECT_EQ(Presents().size(), presented) << "no run follows Quit game";
+}
+
+}  // namespace

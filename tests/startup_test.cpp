@@ -1,0 +1,111 @@
+// The executable as a whole: start-up failures, and the hand-over to the menu program at exit.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Outcome {
+  std::string out;
+  int status;  // exit status, or -1 when it did not exit normally
+};
+
+// Runs a program headless with the given extra environment, collecting its standard output.
+// After killAfterMs (if non-zero) it is sent SIGTERM, which SDL turns into a quit event.
+Outcome Start(const std::vector<std::string>& args, const std::vector<std::string>& env,
+          int killAfterMs = 0) {
+  int pipeFds[2];
+  EXPECT_EQ(pipe(pipeFds), 0);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    dup2(pipeFds[1], 1);
+    close(pipeFds[0]);
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    for (const std::string& e : env) {
+      putenv(const_cast<char*>(e.c_str()));
+    }
+    std::vector<char*> argv;
+    for (const std::string& a : args) {
+      argv.push_back(const_cast<char*>(a.c_str()));
+    }
+    argv.push_back(nullptr);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  close(pipeFds[1]);
+  if (killAfterMs > 0) {
+    usleep(static_cast<useconds_t>(killAfterMs) * 1000);
+    kill(pid, SIGTERM);
+  }
+  Outcome run{"", -1};
+  char buffer[512];
+  for (ssize_t n; (n = read(pipeFds[0], buffer, sizeof buffer)) > 0;) {
+    run.out.append(buffer, static_cast<std::size_t>(n));
+  }
+  close(pipeFds[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return run;
+}
+
+const std::string kStubSays = std::string("menu stub: argc=1 argv0=") + MENU_STUB + " cwd=" + MENU_HOME + "\n";
+
+TEST(Startup, SdlFailurePrintsWhyAndExitsWithOne) {
+  const Outcome run = Start({GAME_EXE}, {"SDL_VIDEODRIVER=no-such-driver"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out.rfind("Unable to init SDL: ", 0), 0u) << run.out;
+  EXPECT_GT(run.out.size(), std::string("Unable to init SDL: \n").size()) << "SDL's reason";
+  EXPECT_EQ(run.out.back(), '\n');
+}
+
+TEST(Startup, FailuresEndWithOneAndNeverHandOver) {
+  struct Case {
+    const char* mode;
+    std::string out;
+  };
+  const Case cases[] = {
+      {"fail-video", "Unable to set 320x240 video: no such mode here\n"},
+      {"fail-mixer", ""},
+      {"fail-wav:2", "Unable to decode embedded asset sPung: damaged sound\n"},
+      {"fail-bmp:1", "Unable to decode embedded asset iImage: damaged picture\n"},
+      {"fail-bmp:2", "Unable to decode embedded asset iBubble: damaged picture\n"},
+      {"fail-bmp:3", "Unable to decode embedded asset iMenu: damaged picture\n"},
+      {"fail-bmp:4", "Unable to decode embedded asset iDigit: damaged picture\n"},
+      {"fail-bmp:5", "Unable to decode embedded asset iKelm: damaged picture\n"},
+  };
+  for (const Case& c : cases) {
+    const Outcome run = Start({VARIANT_EXE, c.mode}, {});
+    EXPECT_EQ(run.status, 1) << c.mode;
+    EXPECT_EQ(run.out, c.out) << c.mode << ": the menu program must not start";
+  }
+}
+
+TEST(Startup, QuitEventHandsOverToTheMenuProgram) {
+  const Outcome run = Start({VARIANT_EXE, "quit"}, {});
+  EXPECT_EQ(run.out, kStubSays);
+  EXPECT_EQ(run.status, 42) << "the process was replaced by the stub";
+}
+
+TEST(Startup, QuitGameHandsOverToTheMenuProgram) {
+  const Outcome run = Start({VARIANT_EXE, "menu-quit"}, {});
+  EXPECT_EQ(run.out, kStubSays);
+  EXPECT_EQ(run.status, 42);
+}
+
+TEST(Startup, GameWithoutItsMenuProgramEndsWithZero) {
+  // The real paths do not exist on a desktop: the hand-over fails and the process ends normally.
+  if (access("/usr/gp2x/gp2xmenu", X_OK) == 0) {
+    GTEST_SKIP() << "a real menu program is installed here";
+  }
+  const Outcome run = Start({GAME_EXE}, {}, 800);
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, "");
+}
+
+}  // namespace
