@@ -8,7 +8,11 @@ TEST_PACKAGES := $(BUILD_PACKAGES) googletest libgtest-dev libpulse0 libasound2 
 HEADLESS := SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 CTEST := ctest --output-on-failure -j $(JOBS) --timeout 300
 
-.PHONY: play test build deps-build deps-test test-main test-classic test-tsan clean
+.PHONY: screenshot play test build deps-build deps-test test-main test-classic test-tsan clean
+
+# The runs that `make test` strings together; each file in mk/ adds its own.
+TEST_RUNS := test-main test-classic test-tsan
+include $(wildcard mk/*.mk)
 
 play: deps-build build
 	./build/bubblegrid
@@ -25,7 +29,7 @@ deps-test:
 
 # The whole suite on the desktop library, again on the handheld's classic SDL 1.2.15, and under
 # ThreadSanitizer.
-test: deps-test build test-main test-classic test-tsan
+test: deps-test build $(TEST_RUNS)
 	@echo "All test runs passed."
 
 test-main: build
@@ -40,4 +44,9 @@ test-tsan:
 	cd build-tsan && TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" $(HEADLESS) $(CTEST)
 
 clean:
-	rm -rf build build-tsan
+	rm -rf build build-*
+
+# The README screenshot, made by the game itself.
+screenshot: build
+	$(HEADLESS) build/tools/screenshot build/screenshot.bmp
+	convert build/screenshot.bmp -scale 200% docs/screenshot.png

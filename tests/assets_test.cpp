@@ -1,1 +1,909 @@
-// placeholder until the asset tests land
+// Checks the embedded images and sounds the way the game uses them: decoded by SDL and
+// SDL_mixer from memory, with pure green as the only transparency.
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "view/assets.h"
+
+namespace {
+
+// ---------------------------------------------------------------- helpers
+
+struct Colour {
+  std::uint8_t r, g, b;
+};
+
+bool operator==(Colour a, Colour b) { return a.r == b.r && a.g == b.g && a.b == b.b; }
+bool operator!=(Colour a, Colour b) { return !(a == b); }
+
+std::ostream& operator<<(std::ostream& os, Colour c) {
+  return os << '(' << int{c.r} << ", " << int{c.g} << ", " << int{c.b} << ')';
+}
+
+constexpr Colour kKey{0, 255, 0};
+
+bool isKey(Colour c) { return c == kKey; }
+
+// At 16 bits per pixel the game's screen keeps 5-6-5 bits; artwork that lands on the key
+// there would turn transparent.
+bool becomesKeyAt16Bits(Colour c) { return (c.r >> 3) == 0 && (c.g >> 2) == 63 && (c.b >> 3) == 0; }
+
+int luma(Colour c) { return (299 * c.r + 587 * c.g + 114 * c.b) / 1000; }
+
+std::uint32_t le16(const std::uint8_t* p) { return p[0] | static_cast<std::uint32_t>(p[1]) << 8; }
+std::uint32_t le32(const std::uint8_t* p) { return le16(p) | le16(p + 2) << 16; }
+std::int32_t sle16(const std::uint8_t* p) { return static_cast<std::int16_t>(le16(p)); }
+
+std::uint32_t readPixel(const SDL_Surface* s, int x, int y) {
+  const std::uint8_t* p =
+      static_cast<const std::uint8_t*>(s->pixels) + y * s->pitch + x * s->format->BytesPerPixel;
+  switch (s->format->BytesPerPixel) {
+    case 1:
+      return p[0];
+    case 2: {
+      std::uint16_t v;
+      std::memcpy(&v, p, 2);
+      return v;
+    }
+    case 3:
+      if (SDL_BYTEORDER == SDL_LIL_ENDIAN) return p[0] | p[1] << 8 | static_cast<std::uint32_t>(p[2]) << 16;
+      return p[2] | p[1] << 8 | static_cast<std::uint32_t>(p[0]) << 16;
+    default: {
+      std::uint32_t v;
+      std::memcpy(&v, p, 4);
+      return v;
+    }
+  }
+}
+
+// An image decoded by SDL from the embedded bytes, its pixels read through its own format.
+class Picture {
+ public:
+  Picture(const std::uint8_t* data, std::uint32_t size) {
+    SDL_Surface* s = SDL_LoadBMP_RW(SDL_RWFromConstMem(data, static_cast<int>(size)), 1);
+    if (!s) {
+      error_ = SDL_GetError();
+      return;
+    }
+    w_ = s->w;
+    h_ = s->h;
+    bpp_ = s->format->BitsPerPixel;
+    if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
+    px_.reserve(static_cast<std::size_t>(w_ * h_));
+    for (int y = 0; y < h_; ++y)
+      for (int x = 0; x < w_; ++x) {
+        Colour c{};
+        SDL_GetRGB(readPixel(s, x, y), s->format, &c.r, &c.g, &c.b);
+        px_.push_back(c);
+      }
+    if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+    SDL_FreeSurface(s);
+  }
+
+  bool ok() const { return !px_.empty(); }
+  const std::string& error() const { return error_; }
+  int w() const { return w_; }
+  int h() const { return h_; }
+  int bpp() const { return bpp_; }
+  Colour at(int x, int y) const { return px_[static_cast<std::size_t>(y * w_ + x)]; }
+
+ private:
+  int w_ = 0, h_ = 0, bpp_ = 0;
+  std::vector<Colour> px_;
+  std::string error_;
+};
+
+const Picture& digits() {
+  static const Picture p(iDigit, iDigit_size);
+  return p;
+}
+const Picture& badge() {
+  static const Picture p(iKelm, iKelm_size);
+  return p;
+}
+const Picture& tiles() {
+  static const Picture p(iImage, iImage_size);
+  return p;
+}
+const Picture& bubbles() {
+  static const Picture p(iBubble, iBubble_size);
+  return p;
+}
+const Picture& menu() {
+  static const Picture p(iMenu, iMenu_size);
+  return p;
+}
+
+struct ImageCase {
+  const char* name;
+  const std::uint8_t* data;
+  std::uint32_t size;
+  const Picture& (*decoded)();
+  int w, h, bpp;
+};
+
+const ImageCase kImages[] = {
+    {"digit.bmp", iDigit, iDigit_size, digits, 100, 13, 32},
+    {"kelm.bmp", iKelm, iKelm_size, badge, 50, 10, 24},
+    {"image.bmp", iImage, iImage_size, tiles, 135, 32, 24},
+    {"bubble.bmp", iBubble, iBubble_size, bubbles, 160, 32, 24},
+    {"menu.bmp", iMenu, iMenu_size, menu, 200, 100, 24},
+};
+
+// ---------------------------------------------------------------- all files
+
+TEST(AssetFiles, HaveTheirExactLengths) {
+  const struct {
+    const char* name;
+    std::uint32_t size, expected;
+  } cases[] = {
+      {"digit.bmp", iDigit_size, 5256},   {"kelm.bmp", iKelm_size, 1576},
+      {"image.bmp", iImage_size, 13112},  {"bubble.bmp", iBubble_size, 15416},
+      {"menu.bmp", iMenu_size, 60056},    {"choice.wav", sChoice_size, 3968},
+      {"pung.wav", sPung_size, 6514},     {"un.wav", sUn_size, 1080},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.size, c.expected) << c.name;
+}
+
+// ---------------------------------------------------------------- images, all sheets
+
+TEST(ImageFiles, HeadersAreUncompressedBottomUpWithTwoSpareBytes) {
+  for (const ImageCase& c : kImages) {
+    SCOPED_TRACE(c.name);
+    const std::uint8_t* d = c.data;
+    ASSERT_GE(c.size, 54u);
+    EXPECT_EQ(d[0], 'B');
+    EXPECT_EQ(d[1], 'M');
+    EXPECT_EQ(le32(d + 2), c.size) << "bfSize";
+    EXPECT_EQ(le32(d + 10), 54u) << "bfOffBits";
+    EXPECT_EQ(le32(d + 14), 40u) << "BITMAPINFOHEADER";
+    EXPECT_EQ(static_cast<std::int32_t>(le32(d + 18)), c.w);
+    EXPECT_EQ(static_cast<std::int32_t>(le32(d + 22)), c.h) << "positive height: bottom-up";
+    EXPECT_EQ(le16(d + 26), 1u) << "planes";
+    EXPECT_EQ(static_cast<int>(le16(d + 28)), c.bpp);
+    EXPECT_EQ(le32(d + 30), 0u) << "BI_RGB";
+    const std::uint32_t stride = static_cast<std::uint32_t>((c.w * c.bpp / 8 + 3) / 4 * 4);
+    EXPECT_EQ(le32(d + 34), stride * static_cast<std::uint32_t>(c.h)) << "biSizeImage";
+    EXPECT_EQ(le32(d + 46), 0u) << "no palette";
+    EXPECT_EQ(54 + stride * static_cast<std::uint32_t>(c.h) + 2, c.size);
+    EXPECT_EQ(d[c.size - 2], 0);
+    EXPECT_EQ(d[c.size - 1], 0);
+  }
+}
+
+TEST(ImageFiles, DecodeWithTheirSizesAndDepths) {
+  for (const ImageCase& c : kImages) {
+    SCOPED_TRACE(c.name);
+    const Picture& p = c.decoded();
+    ASSERT_TRUE(p.ok()) << p.error();
+    EXPECT_EQ(p.w(), c.w);
+    EXPECT_EQ(p.h(), c.h);
+    EXPECT_EQ(p.bpp(), c.bpp);
+  }
+}
+
+TEST(ImageFiles, NoArtworkTurnsIntoTheKeyOnA16BitScreen) {
+  for (const ImageCase& c : kImages) {
+    SCOPED_TRACE(c.name);
+    const Picture& p = c.decoded();
+    ASSERT_TRUE(p.ok());
+    int bad = 0;
+    for (int y = 0; y < p.h(); ++y)
+      for (int x = 0; x < p.w(); ++x)
+        if (!isKey(p.at(x, y)) && becomesKeyAt16Bits(p.at(x, y))) ++bad;
+    EXPECT_EQ(bad, 0);
+  }
+}
+
+// ---------------------------------------------------------------- digits
+
+TEST(DigitSheet, FourthByteOfEveryPixelIsZero) {
+  // A non-zero byte would be taken as alpha by the loader and make the digits translucent.
+  ASSERT_EQ(iDigit_size, 54u + 100 * 13 * 4 + 2);
+  int nonZero = 0;
+  for (std::uint32_t i = 0; i < 100 * 13; ++i) nonZero += iDigit[54 + 4 * i + 3] != 0;
+  EXPECT_EQ(nonZero, 0);
+}
+
+TEST(DigitSheet, EachGlyphIsBlackInsideAWhiteOutlineOnTheKey) {
+  const Picture& p = digits();
+  ASSERT_TRUE(p.ok());
+  for (int d = 0; d < 10; ++d) {
+    SCOPED_TRACE("digit " + std::to_string(d));
+    int key = 0, black = 0, white = 0, grey = 0;
+    for (int y = 0; y < 13; ++y)
+      for (int x = 10 * d; x < 10 * d + 10; ++x) {
+        const Colour c = p.at(x, y);
+        if (isKey(c)) {
+          ++key;
+          continue;
+        }
+        EXPECT_LT(std::abs(c.r - c.b), 24) << "not neutral at " << x << ',' << y << ": " << c;
+        if (c.r < 40 && c.g < 40 && c.b < 40) ++black;
+        else if (c.r > 240 && c.g > 240 && c.b > 240) ++white;
+        else ++grey;
+      }
+    EXPECT_GE(black, 12);
+    EXPECT_GE(white, 10);
+    EXPECT_GE(grey, 4) << "shading";
+    EXPECT_GE(key, 20) << "transparent surround";
+    // the outline is closed: no black pixel touches the key or the cell's edge, where the
+    // bar or the next digit shows through
+    auto seeThrough = [&](int x, int y) {
+      return x < 10 * d || x >= 10 * d + 10 || y < 0 || y >= 13 || isKey(p.at(x, y));
+    };
+    for (int y = 0; y < 13; ++y)
+      for (int x = 10 * d; x < 10 * d + 10; ++x) {
+        const Colour c = p.at(x, y);
+        if (isKey(c) || c.r >= 40) continue;
+        for (int j = -1; j <= 1; ++j)
+          for (int i = -1; i <= 1; ++i)
+            EXPECT_FALSE(seeThrough(x + i, y + j)) << "black at " << x << ',' << y << " is not outlined";
+      }
+  }
+}
+
+TEST(DigitSheet, GlyphsAreAllDifferent) {
+  const Picture& p = digits();
+  ASSERT_TRUE(p.ok());
+  for (int a = 0; a < 10; ++a)
+    for (int b = a + 1; b < 10; ++b) {
+      int differing = 0;
+      for (int y = 0; y < 13; ++y)
+        for (int x = 0; x < 10; ++x) differing += p.at(10 * a + x, y) != p.at(10 * b + x, y);
+      EXPECT_GT(differing, 10) << a << " vs " << b;
+    }
+}
+
+TEST(DigitSheet, LeanToTheRight) {
+  const Picture& p = digits();
+  ASSERT_TRUE(p.ok());
+  // the symmetric glyphs show the slant directly: their ink sits further right at the top
+  for (int d : {0, 8}) {
+    auto inkCentre = [&](int y0, int y1) {
+      double sum = 0;
+      int n = 0;
+      for (int y = y0; y <= y1; ++y)
+        for (int x = 0; x < 10; ++x) {
+          const Colour c = p.at(10 * d + x, y);
+          if (!isKey(c) && c.r < 90) {
+            sum += x;
+            ++n;
+          }
+        }
+      return n ? sum / n : -100.0;
+    };
+    EXPECT_GT(inkCentre(1, 4), inkCentre(8, 11) + 0.5) << "digit " << d;
+  }
+}
+
+// ---------------------------------------------------------------- bubbles
+
+// A bubble occupies the pixels whose centres lie within 14 of the cell centre (16, 16).
+bool inBall(int x, int y) {
+  const double dx = x + 0.5 - 16.0, dy = y + 0.5 - 16.0;
+  return dx * dx + dy * dy < 14.0 * 14.0;
+}
+
+TEST(BubbleSheet, EachBallIsARoundDiscOnTheKey) {
+  const Picture& p = bubbles();
+  ASSERT_TRUE(p.ok());
+  for (int k = 0; k < 5; ++k) {
+    SCOPED_TRACE("colour " + std::to_string(k + 1));
+    int wrongOutside = 0, keyInside = 0;
+    int minX = 99, maxX = -1, minY = 99, maxY = -1;
+    for (int y = 0; y < 32; ++y)
+      for (int x = 0; x < 32; ++x) {
+        const bool key = isKey(p.at(32 * k + x, y));
+        if (inBall(x, y)) keyInside += key;
+        else wrongOutside += !key;
+        if (!key) {
+          minX = std::min(minX, x);
+          maxX = std::max(maxX, x);
+          minY = std::min(minY, y);
+          maxY = std::max(maxY, y);
+        }
+      }
+    EXPECT_EQ(wrongOutside, 0) << "artwork outside the ball";
+    EXPECT_EQ(keyInside, 0) << "key inside the ball";
+    EXPECT_EQ(minX, 2);
+    EXPECT_EQ(maxX, 29);
+    EXPECT_EQ(minY, 2);
+    EXPECT_EQ(maxY, 29);
+  }
+}
+
+double toLinear(std::uint8_t v) {
+  const double c = v / 255.0;
+  return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
+
+struct Lab {
+  double l, a, b;
+};
+
+Lab linearToLab(const double rgb[3]) {
+  double c[3];
+  for (int i = 0; i < 3; ++i) c[i] = std::clamp(rgb[i], 0.0, 1.0);
+  const double x = (0.4124 * c[0] + 0.3576 * c[1] + 0.1805 * c[2]) / 0.95047;
+  const double y = 0.2126 * c[0] + 0.7152 * c[1] + 0.0722 * c[2];
+  const double z = (0.0193 * c[0] + 0.1192 * c[1] + 0.9505 * c[2]) / 1.08883;
+  auto f = [](double t) { return t > 0.008856 ? std::cbrt(t) : 7.787 * t + 16.0 / 116.0; };
+  return {116 * f(y) - 16, 500 * (f(x) - f(y)), 200 * (f(y) - f(z))};
+}
+
+double deltaE(Lab p, Lab q) {
+  return std::sqrt((p.l - q.l) * (p.l - q.l) + (p.a - q.a) * (p.a - q.a) + (p.b - q.b) * (p.b - q.b));
+}
+
+// Mean colour of ball k in linear RGB.
+void meanLinear(const Picture& p, int k, double out[3]) {
+  out[0] = out[1] = out[2] = 0;
+  int n = 0;
+  for (int y = 0; y < 32; ++y)
+    for (int x = 0; x < 32; ++x)
+      if (inBall(x, y)) {
+        const Colour c = p.at(32 * k + x, y);
+        out[0] += toLinear(c.r);
+        out[1] += toLinear(c.g);
+        out[2] += toLinear(c.b);
+        ++n;
+      }
+  for (int i = 0; i < 3; ++i) out[i] /= n;
+}
+
+TEST(BubbleSheet, CarryTheirNamedColours) {
+  const Picture& p = bubbles();
+  ASSERT_TRUE(p.ok());
+  const struct {
+    const char* name;
+    bool (*looksRight)(double r, double g, double b);
+  } cases[] = {
+      {"red", [](double r, double g, double b) { return r > 2 * g && r > 2 * b; }},
+      {"yellow", [](double r, double g, double b) { return r > 0.4 && g > 0.4 && b < 0.4 * g; }},
+      {"blue", [](double r, double g, double b) { return b > 2 * r && b > 1.3 * g; }},
+      {"green", [](double r, double g, double b) { return g > 2 * r && g > 1.3 * b; }},
+      {"purple", [](double r, double g, double b) { return r > 2 * g && b > 2 * g; }},
+  };
+  for (int k = 0; k < 5; ++k) {
+    double m[3];
+    meanLinear(p, k, m);
+    EXPECT_TRUE(cases[k].looksRight(m[0], m[1], m[2]))
+        << "colour " << k + 1 << " should be " << cases[k].name << ", mean linear " << m[0] << ' '
+        << m[1] << ' ' << m[2];
+  }
+}
+
+TEST(BubbleSheet, HaveAHighlightAndAShadedSide) {
+  const Picture& p = bubbles();
+  ASSERT_TRUE(p.ok());
+  for (int k = 0; k < 5; ++k) {
+    SCOPED_TRACE("colour " + std::to_string(k + 1));
+    int brightest = 0;
+    for (int y = 0; y < 32; ++y)
+      for (int x = 0; x < 32; ++x)
+        if (inBall(x, y)) {
+          const Colour c = p.at(32 * k + x, y);
+          brightest = std::max(brightest, std::min({int{c.r}, int{c.g}, int{c.b}}));
+        }
+    EXPECT_GT(brightest, 225) << "specular highlight";
+    // 3 x 3 patches halfway out along the diagonal: lit from the upper left
+    auto patch = [&](int cx, int cy) {
+      int sum = 0;
+      for (int j = -1; j <= 1; ++j)
+        for (int i = -1; i <= 1; ++i) sum += luma(p.at(32 * k + cx + i, cy + j));
+      return sum / 9;
+    };
+    EXPECT_GT(patch(11, 11), patch(21, 21) + 25);
+  }
+}
+
+// The five kinds must stay apart for red-green colour-blind players. Their vision is
+// simulated with the Machado, Oliveira and Fernandes (2009) matrices for full protanopia and
+// deuteranopia, applied in linear RGB, and the mean ball colours are compared in CIELAB.
+// A CIE76 difference of about 2.3 is just noticeable between large patches side by side;
+// telling small balls apart at a glance on a busy board needs roughly ten times that, so
+// every pair must differ by at least 20.
+TEST(BubbleSheet, StayDistinctUnderRedGreenColourBlindness) {
+  const Picture& p = bubbles();
+  ASSERT_TRUE(p.ok());
+  const struct {
+    const char* name;
+    double m[3][3];
+  } kinds[] = {
+      {"normal", {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}},
+      {"protanopia",
+       {{0.152286, 1.052583, -0.204868}, {0.114503, 0.786281, 0.099216}, {-0.003882, -0.048116, 1.051998}}},
+      {"deuteranopia",
+       {{0.367322, 0.860646, -0.227968}, {0.280085, 0.672501, 0.047413}, {-0.011820, 0.042940, 0.968881}}},
+  };
+  double mean[5][3];
+  for (int k = 0; k < 5; ++k) meanLinear(p, k, mean[k]);
+  for (const auto& kind : kinds) {
+    Lab lab[5];
+    for (int k = 0; k < 5; ++k) {
+      double s[3];
+      for (int i = 0; i < 3; ++i)
+        s[i] = kind.m[i][0] * mean[k][0] + kind.m[i][1] * mean[k][1] + kind.m[i][2] * mean[k][2];
+      lab[k] = linearToLab(s);
+    }
+    for (int a = 0; a < 5; ++a)
+      for (int b = a + 1; b < 5; ++b)
+        EXPECT_GE(deltaE(lab[a], lab[b]), 20.0)
+            << kind.name << ": colours " << a + 1 << " and " << b + 1;
+  }
+}
+
+TEST(BubbleSheet, StepApartInLightness) {
+  // Lightness alone separates the five, which is what survives any kind of colour blindness.
+  const Picture& p = bubbles();
+  ASSERT_TRUE(p.ok());
+  std::vector<double> lightness;
+  for (int k = 0; k < 5; ++k) {
+    double m[3];
+    meanLinear(p, k, m);
+    lightness.push_back(linearToLab(m).l);
+  }
+  std::sort(lightness.begin(), lightness.end());
+  for (std::size_t i = 1; i < lightness.size(); ++i)
+    EXPECT_GE(lightness[i] - lightness[i - 1], 8.0) << "between the " << i << "th and next lightest";
+}
+
+TEST(BubbleSheet, EachCarriesADifferentMark) {
+  // Fine detail (a pixel against its 5 x 5 neighbourhood) in the middle of each ball, below
+  // the highlight, is the mark: the smooth shading around it has next to none. Two balls
+  // with the same mark shape give strongly correlated detail maps whatever their colours.
+  const Picture& p = bubbles();
+  ASSERT_TRUE(p.ok());
+  std::vector<std::vector<double>> detail(5);
+  for (int k = 0; k < 5; ++k) {
+    double strongest = 0;
+    for (int y = 13; y < 24; ++y)
+      for (int x = 9; x < 24; ++x) {
+        int sum = 0;
+        for (int j = -2; j <= 2; ++j)
+          for (int i = -2; i <= 2; ++i) sum += luma(p.at(32 * k + x + i, y + j));
+        const double d = std::fabs(luma(p.at(32 * k + x, y)) - sum / 25.0);
+        detail[k].push_back(d);
+        strongest = std::max(strongest, d);
+      }
+    EXPECT_GT(strongest, 8.0) << "colour " << k + 1 << " shows no mark";
+  }
+  auto correlation = [](const std::vector<double>& a, const std::vector<double>& b) {
+    double ma = 0, mb = 0;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+      ma += a[i];
+      mb += b[i];
+    }
+    ma /= a.size();
+    mb /= b.size();
+    double ab = 0, aa = 0, bb = 0;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+      ab += (a[i] - ma) * (b[i] - mb);
+      aa += (a[i] - ma) * (a[i] - ma);
+      bb += (b[i] - mb) * (b[i] - mb);
+    }
+    return aa > 0 && bb > 0 ? ab / std::sqrt(aa * bb) : 1.0;
+  };
+  for (int a = 0; a < 5; ++a)
+    for (int b = a + 1; b < 5; ++b)
+      EXPECT_LT(correlation(detail[a], detail[b]), 0.8)
+          << "marks of colours " << a + 1 << " and " << b + 1 << " look alike";
+}
+
+// ---------------------------------------------------------------- tile sheet
+
+TEST(TileSheet, CellBackgroundsAreExactFillsInsideAGreyFrame) {
+  const Picture& p = tiles();
+  ASSERT_TRUE(p.ok());
+  const Colour grey{125, 125, 125};
+  const struct {
+    const char* name;
+    int x0;
+    Colour fill;
+  } cases[] = {{"light", 0, {133, 196, 222}}, {"dark", 32, {142, 189, 159}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    int wrongFill = 0, wrongFrame = 0;
+    for (int y = 0; y < 32; ++y)
+      for (int x = 0; x < 32; ++x) {
+        const Colour px = p.at(c.x0 + x, y);
+        const bool edgeX = x == 0 || x == 31, edgeY = y == 0 || y == 31;
+        if (edgeX && edgeY) {
+          EXPECT_NE(px, grey) << "corner " << x << ',' << y << " should be rounded off";
+          EXPECT_FALSE(isKey(px)) << "corner " << x << ',' << y;
+        } else if (edgeX || edgeY) {
+          wrongFrame += px != grey;
+        } else {
+          wrongFill += px != c.fill;
+        }
+      }
+    EXPECT_EQ(wrongFill, 0);
+    EXPECT_EQ(wrongFrame, 0);
+  }
+}
+
+TEST(TileSheet, CursorIsFourCornerBracketsAroundATransparentMiddle) {
+  const Picture& p = tiles();
+  ASSERT_TRUE(p.ok());
+  constexpr int x0 = 64;
+  int pink = 0, crimson = 0, darkBlue = 0, outsideCorners = 0, holesInMiddle = 0;
+  for (int y = 0; y < 32; ++y)
+    for (int x = 0; x < 32; ++x) {
+      const Colour c = p.at(x0 + x, y);
+      const bool inCorner = (x < 10 || x > 21) && (y < 10 || y > 21);
+      if (!inCorner) outsideCorners += !isKey(c);
+      if (x >= 4 && x <= 27 && y >= 4 && y <= 27) holesInMiddle += !isKey(c);
+      if (isKey(c)) continue;
+      if (c.r > 200 && c.g > 100 && c.b > 140) ++pink;
+      else if (c.r > 120 && c.g < 40 && c.b < 90) ++crimson;
+      else if (c.b > c.r + 30 && c.b > c.g + 30 && luma(c) < 80) ++darkBlue;
+    }
+  EXPECT_EQ(outsideCorners, 0) << "artwork outside the four 10 x 10 corners";
+  EXPECT_EQ(holesInMiddle, 0) << "the middle must be see-through";
+  EXPECT_GT(pink, 20);
+  EXPECT_GT(crimson, 20);
+  EXPECT_GT(darkBlue, 40);
+  // each bracket reaches exactly 10 pixels along both edges of its corner
+  const struct {
+    const char* edge;
+    int fx, fy, sx, sy;  // first pixel and step along the edge
+  } edges[] = {{"top", 0, 0, 1, 0}, {"bottom", 0, 31, 1, 0}, {"left", 0, 0, 0, 1}, {"right", 31, 0, 0, 1}};
+  for (const auto& e : edges)
+    for (int i = 0; i < 32; ++i) {
+      const bool drawn = !isKey(p.at(x0 + e.fx + e.sx * i, e.fy + e.sy * i));
+      EXPECT_EQ(drawn, i < 10 || i > 21) << e.edge << " edge, pixel " << i;
+    }
+}
+
+TEST(TileSheet, SelectionIsACrimsonSquareWithAKeyBorder) {
+  const Picture& p = tiles();
+  ASSERT_TRUE(p.ok());
+  int wrongSquare = 0, wrongBorder = 0;
+  for (int y = 0; y < 32; ++y)
+    for (int x = 0; x < 32; ++x) {
+      const Colour c = p.at(96 + x, y);
+      if (x == 0 || y == 0 || x == 31 || y == 31) wrongBorder += !isKey(c);
+      else wrongSquare += c != Colour{157, 0, 56};
+    }
+  EXPECT_EQ(wrongSquare, 0);
+  EXPECT_EQ(wrongBorder, 0);
+}
+
+TEST(TileSheet, TopBarPiecesAreOpaqueWithALightLeftAndDarkRightEdge) {
+  const Picture& p = tiles();
+  ASSERT_TRUE(p.ok());
+  const Colour fill{133, 95, 168};
+  for (int y = 0; y < 16; ++y)
+    for (int x = 128; x < 135; ++x) EXPECT_FALSE(isKey(p.at(x, y))) << x << ',' << y;
+  for (int y = 0; y <= 12; ++y) EXPECT_EQ(p.at(131, y), fill) << "fill column row " << y;
+  for (int y = 13; y < 16; ++y) {
+    EXPECT_LT(luma(p.at(131, y)), luma(fill)) << "fill column row " << y << " should be darker";
+    EXPECT_LE(luma(p.at(131, y)), luma(p.at(131, y - 1))) << "shadow deepens downwards";
+  }
+  for (int y = 0; y <= 12; ++y) {
+    EXPECT_GT(luma(p.at(128, y)), luma(fill) + 20) << "left cap row " << y;
+    EXPECT_LT(luma(p.at(134, y)), luma(fill) - 20) << "right cap row " << y;
+  }
+}
+
+// ---------------------------------------------------------------- credit badge
+
+TEST(CreditBadge, IsWhiteLetteringAndARedMarkOnBlackWithKeyedCorners) {
+  const Picture& p = badge();
+  ASSERT_TRUE(p.ok());
+  int key = 0, black = 0, white = 0, red = 0;
+  for (int y = 0; y < 10; ++y)
+    for (int x = 0; x < 50; ++x) {
+      const Colour c = p.at(x, y);
+      if (isKey(c)) ++key;
+      else if (c.r < 24 && c.g < 24 && c.b < 24) ++black;
+      else if (c.r > 235 && c.g > 235 && c.b > 235) ++white;
+      else if (c.r > 160 && c.g < 70 && c.b < 70) ++red;
+    }
+  for (const auto& corner : {std::pair{0, 0}, std::pair{49, 0}, std::pair{0, 9}, std::pair{49, 9}})
+    EXPECT_TRUE(isKey(p.at(corner.first, corner.second))) << corner.first << ',' << corner.second;
+  EXPECT_LE(key, 24) << "only the corners are rounded off";
+  EXPECT_GT(black, 250);
+  EXPECT_GT(white, 30);
+  EXPECT_GT(red, 8);
+}
+
+// ---------------------------------------------------------------- menu
+
+bool inItemBand(int y) { return y >= 6 && y <= 95; }
+
+TEST(MenuSheet, HasNoKeyColourAnywhere) {
+  const Picture& p = menu();
+  ASSERT_TRUE(p.ok());
+  int key = 0;
+  for (int y = 0; y < 100; ++y)
+    for (int x = 0; x < 200; ++x) key += isKey(p.at(x, y));
+  EXPECT_EQ(key, 0);
+}
+
+TEST(MenuSheet, HalvesMatchOutsideTheItemBandsAndDifferInEachBand) {
+  const Picture& p = menu();
+  ASSERT_TRUE(p.ok());
+  int outsideDiffer = 0;
+  int bandDiffer[3] = {0, 0, 0};
+  for (int y = 0; y < 100; ++y)
+    for (int x = 0; x < 100; ++x) {
+      const bool differ = p.at(x, y) != p.at(100 + x, y);
+      if (!inItemBand(y)) outsideDiffer += differ;
+      else bandDiffer[(y - 6) / 30] += differ;
+    }
+  EXPECT_EQ(outsideDiffer, 0);
+  for (int k = 0; k < 3; ++k) EXPECT_GT(bandDiffer[k], 150) << "item " << k;
+}
+
+TEST(MenuSheet, LabelsAreYellowToRedOutlinedInBrownAndCentred) {
+  const Picture& p = menu();
+  ASSERT_TRUE(p.ok());
+  for (int half = 0; half < 2; ++half)
+    for (int k = 0; k < 3; ++k) {
+      SCOPED_TRACE("half " + std::to_string(half) + ", item " + std::to_string(k));
+      int yellow = 0, red = 0, brown = 0;
+      double yellowY = 0, redY = 0;
+      int minX = 100, maxX = -1;
+      for (int y = 6 + 30 * k; y <= 35 + 30 * k; ++y)
+        for (int x = 4; x < 96; ++x) {
+          const Colour c = p.at(100 * half + x, y);
+          if (c.r > 230 && c.g > 190 && c.b < 120) {
+            ++yellow;
+            yellowY += y;
+          } else if (c.r > 170 && c.g < 90 && c.b < 60) {
+            ++red;
+            redY += y;
+          } else if (c.r < 80 && c.g < 45 && c.b < 25) {
+            ++brown;
+            minX = std::min(minX, x);
+            maxX = std::max(maxX, x);
+          }
+        }
+      EXPECT_GT(yellow, 15);
+      EXPECT_GT(red, 15);
+      EXPECT_GT(brown, 80);
+      if (yellow && red) {
+        EXPECT_LT(yellowY / yellow, redY / red) << "yellow on top, red below";
+      }
+      EXPECT_GE(minX, 5) << "label inside the frame";
+      EXPECT_LE(maxX, 94) << "label inside the frame";
+      EXPECT_LE(std::abs(minX - (99 - maxX)), 3) << "label centred: " << minX << ".." << maxX;
+    }
+}
+
+TEST(MenuSheet, HighlightedHalfGlowsAroundTheLabels) {
+  const Picture& p = menu();
+  ASSERT_TRUE(p.ok());
+  auto pale = [](Colour c) { return c.r > 235 && c.g > 215 && c.b > 160; };
+  for (int k = 0; k < 3; ++k) {
+    SCOPED_TRACE("item " + std::to_string(k));
+    int paleLeft = 0, paleRight = 0, lighter = 0, darker = 0;
+    for (int y = 6 + 30 * k; y <= 35 + 30 * k; ++y)
+      for (int x = 0; x < 100; ++x) {
+        const Colour l = p.at(x, y), r = p.at(100 + x, y);
+        paleLeft += pale(l);
+        paleRight += pale(r);
+        lighter += luma(r) > luma(l) + 40;
+        darker += luma(r) < luma(l);
+      }
+    EXPECT_EQ(paleLeft, 0) << "the normal look has no glow";
+    EXPECT_GT(paleRight, 60);
+    EXPECT_GT(lighter, 250) << "glow around the label";
+    EXPECT_EQ(darker, 0) << "the glow only ever lightens";
+  }
+}
+
+// ---------------------------------------------------------------- sounds
+
+struct RiffChunk {
+  std::string id;
+  std::uint32_t offset;  // of the payload
+  std::uint32_t size;
+};
+
+// Walks the chunks of a RIFF WAVE file; fails the test if they do not tile the file.
+std::vector<RiffChunk> riffChunks(const std::uint8_t* d, std::uint32_t n) {
+  std::vector<RiffChunk> out;
+  EXPECT_GE(n, 12u);
+  if (n < 12) return out;
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(d), 4), "RIFF");
+  EXPECT_EQ(le32(d + 4), n - 8) << "RIFF size";
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(d + 8), 4), "WAVE");
+  std::uint32_t at = 12;
+  while (at + 8 <= n) {
+    const std::uint32_t size = le32(d + at + 4);
+    const std::string id(reinterpret_cast<const char*>(d + at), 4);
+    if (size > n - at - 8) {
+      ADD_FAILURE() << "chunk '" << id << "' runs past the end of the file";
+      return out;
+    }
+    out.push_back({id, at + 8, size});
+    at += 8 + size + (size & 1);
+  }
+  EXPECT_EQ(at, n) << "chunks must end exactly at the end of the file";
+  return out;
+}
+
+const RiffChunk* findChunk(const std::vector<RiffChunk>& chunks, const char* id) {
+  for (const RiffChunk& c : chunks)
+    if (c.id == id) return &c;
+  return nullptr;
+}
+
+struct SoundCase {
+  const char* name;
+  const std::uint8_t* data;
+  std::uint32_t size;
+  std::uint32_t formatTag, channels, rate, bits, blockAlign;
+};
+
+const SoundCase kSounds[] = {
+    {"choice.wav", sChoice, sChoice_size, 2, 1, 44100, 4, 1024},
+    {"pung.wav", sPung, sPung_size, 1, 1, 16000, 16, 2},
+    {"un.wav", sUn, sUn_size, 1, 1, 22050, 8, 1},
+};
+
+TEST(SoundFiles, FormatChunksDescribeTheirEncoding) {
+  for (const SoundCase& s : kSounds) {
+    SCOPED_TRACE(s.name);
+    const auto chunks = riffChunks(s.data, s.size);
+    const RiffChunk* fmt = findChunk(chunks, "fmt ");
+    ASSERT_NE(fmt, nullptr);
+    ASSERT_GE(fmt->size, 16u);
+    const std::uint8_t* f = s.data + fmt->offset;
+    EXPECT_EQ(le16(f), s.formatTag);
+    EXPECT_EQ(le16(f + 2), s.channels);
+    EXPECT_EQ(le32(f + 4), s.rate);
+    EXPECT_EQ(le16(f + 12), s.blockAlign);
+    EXPECT_EQ(le16(f + 14), s.bits);
+    if (s.formatTag == 1) {
+      EXPECT_EQ(le32(f + 8), s.rate * s.blockAlign) << "bytes per second";
+    }
+    ASSERT_NE(findChunk(chunks, "data"), nullptr);
+  }
+}
+
+TEST(SoundFiles, PcmFilesHaveAPlainHeaderAndNeitherClipNorDrift) {
+  const struct {
+    const SoundCase& s;
+    double fullScale;
+  } cases[] = {{kSounds[1], 32768.0}, {kSounds[2], 128.0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.s.name);
+    const std::uint8_t* d = c.s.data;
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(d + 12), 4), "fmt ");
+    EXPECT_EQ(le32(d + 16), 16u);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(d + 36), 4), "data");
+    ASSERT_EQ(le32(d + 40), c.s.size - 44);
+    std::vector<double> v;
+    for (std::uint32_t i = 44; i < c.s.size; i += c.s.bits / 8)
+      v.push_back(c.s.bits == 8 ? d[i] - 128.0 : sle16(d + i));
+    double peak = 0, sum = 0;
+    for (double x : v) {
+      peak = std::max(peak, std::fabs(x));
+      sum += x;
+    }
+    EXPECT_LT(peak, 0.95 * c.fullScale) << "clipping";
+    EXPECT_GT(peak, 0.2 * c.fullScale) << "barely audible";
+    EXPECT_LT(std::fabs(sum / v.size()), 0.005 * c.fullScale) << "DC offset";
+    EXPECT_LE(std::fabs(v.front()), 0.01 * c.fullScale) << "click at the start";
+    EXPECT_LE(std::fabs(v.back()), 0.01 * c.fullScale) << "click at the end";
+  }
+}
+
+TEST(SoundFiles, AdpcmHeaderIsTheStandardMicrosoftOne) {
+  const auto chunks = riffChunks(sChoice, sChoice_size);
+  const RiffChunk* fmt = findChunk(chunks, "fmt ");
+  ASSERT_NE(fmt, nullptr);
+  ASSERT_EQ(fmt->size, 50u);
+  const std::uint8_t* f = sChoice + fmt->offset;
+  EXPECT_EQ(le16(f + 16), 32u) << "cbSize";
+  EXPECT_EQ(le16(f + 18), 2036u) << "samples per block";
+  ASSERT_EQ(le16(f + 20), 7u) << "coefficient pairs";
+  const std::int32_t coeff[7][2] = {{256, 0}, {512, -256}, {0, 0}, {192, 64}, {240, 0}, {460, -208}, {392, -232}};
+  for (int i = 0; i < 7; ++i) {
+    EXPECT_EQ(sle16(f + 22 + 4 * i), coeff[i][0]) << "pair " << i;
+    EXPECT_EQ(sle16(f + 24 + 4 * i), coeff[i][1]) << "pair " << i;
+  }
+  const RiffChunk* fact = findChunk(chunks, "fact");
+  const RiffChunk* data = findChunk(chunks, "data");
+  ASSERT_NE(fact, nullptr);
+  ASSERT_NE(data, nullptr);
+  ASSERT_EQ(fact->size, 4u);
+  EXPECT_EQ(data->size % 1024, 0u) << "data holds whole blocks only";
+  EXPECT_EQ(le32(sChoice + fact->offset), data->size / 1024 * 2036) << "fact sample count";
+  for (std::uint32_t b = 0; b < data->size / 1024; ++b) {
+    const std::uint8_t* block = sChoice + data->offset + 1024 * b;
+    EXPECT_LT(block[0], 7) << "predictor of block " << b;
+    EXPECT_GE(le16(block + 1), 16u) << "delta of block " << b;
+  }
+}
+
+TEST(SoundFiles, BothSdlLoadersReachTheSameWholeBlocks) {
+  const auto chunks = riffChunks(sChoice, sChoice_size);
+  ASSERT_FALSE(chunks.empty());
+  // The classic loader skips only fact/LIST/bext/JUNK before fmt, then anything up to the
+  // first data chunk, whose payload it must read in full.
+  std::size_t i = 0;
+  while (i < chunks.size() &&
+         (chunks[i].id == "fact" || chunks[i].id == "LIST" || chunks[i].id == "bext" || chunks[i].id == "JUNK"))
+    ++i;
+  ASSERT_LT(i, chunks.size());
+  ASSERT_EQ(chunks[i].id, "fmt ") << "the classic loader needs fmt first";
+  while (i < chunks.size() && chunks[i].id != "data") ++i;
+  ASSERT_LT(i, chunks.size());
+  const RiffChunk& classic = chunks[i];
+  EXPECT_LE(classic.offset + classic.size, sChoice_size) << "data chunk must be complete";
+  // The newer loader takes the first fmt and the first data chunk within the RIFF size.
+  const RiffChunk* modern = findChunk(chunks, "data");
+  ASSERT_NE(modern, nullptr);
+  EXPECT_EQ(modern->offset, classic.offset);
+  // Both drop a trailing partial block; there is none, so no sample depends on that choice.
+  EXPECT_EQ(classic.size % 1024, 0u);
+  EXPECT_GE(classic.size / 1024, 1u);
+  // Whatever follows the data is padding neither loader decodes.
+  for (std::size_t j = i + 1; j < chunks.size(); ++j)
+    EXPECT_TRUE(chunks[j].id == "JUNK" || chunks[j].id == "LIST") << chunks[j].id;
+}
+
+TEST(SoundFiles, DecodeThroughTheMixerAsCleanShortSounds) {
+  int rate = 0, channels = 0;
+  Uint16 format = 0;
+  ASSERT_EQ(Mix_QuerySpec(&rate, &format, &channels), 1);
+  ASSERT_EQ(format, AUDIO_S16LSB);
+  ASSERT_GE(channels, 1);
+  const struct {
+    const SoundCase& s;
+    std::uint32_t sourceFrames;
+    bool exactRateStep;  // a power-of-two rate change, which every SDL 1.2 resamples
+  } cases[] = {
+      {kSounds[0], 3 * 2036, true},
+      {kSounds[1], (6514 - 44) / 2, false},
+      {kSounds[2], 1080 - 44, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.s.name);
+    Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(c.s.data, static_cast<int>(c.s.size)), 1);
+    ASSERT_NE(chunk, nullptr) << Mix_GetError();
+    ASSERT_GT(chunk->alen, 0u);
+    const auto* v = reinterpret_cast<const std::int16_t*>(chunk->abuf);
+    const std::size_t n = chunk->alen / 2, frames = n / static_cast<std::size_t>(channels);
+    const double resampled = static_cast<double>(c.sourceFrames) * rate / c.s.rate;
+    const double slack = resampled * 0.02 + 8;
+    if (c.exactRateStep) {
+      EXPECT_NEAR(static_cast<double>(frames), resampled, slack) << "length";
+    } else {
+      // classic SDL 1.2.15 leaves other rate ratios unconverted
+      EXPECT_TRUE(std::fabs(frames - resampled) <= slack || std::fabs(frames - 1.0 * c.sourceFrames) <= slack)
+          << "length " << frames << " frames";
+    }
+    int peak = 0;
+    double sum = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+      peak = std::max(peak, std::abs(int{v[i]}));
+      sum += v[i];
+    }
+    EXPECT_LT(peak, 31000) << "clipping";
+    EXPECT_GT(peak, 4000) << "barely audible";
+    EXPECT_LT(std::fabs(sum / n), 160.0) << "DC offset";
+    for (int ch = 0; ch < channels; ++ch) EXPECT_LT(std::abs(int{v[ch]}), 400) << "starts with a click";
+    // the last 2 ms are silence: the sound fades out before the data ends
+    const std::size_t tail = std::min(n, static_cast<std::size_t>(rate / 500 * channels));
+    int tailPeak = 0;
+    for (std::size_t i = n - tail; i < n; ++i) tailPeak = std::max(tailPeak, std::abs(int{v[i]}));
+    EXPECT_LT(tailPeak, 800) << "still sounding when the data ends";
+    Mix_FreeChunk(chunk);
+  }
+}
+
+}  // namespace

@@ -132,6 +132,18 @@ TEST_F(Loop, StartButtonClosesTheMenuWithAPresentOfItsOwn) {
   });
 }
 
+TEST_F(Loop, TimerCallAfterStopDoesNothing) {
+  StartTick();
+  StopTick();
+  const std::int8_t at = mx;
+  moveX = 1;
+  EXPECT_EQ(DrawSet(120, nullptr), 0u) << "a call SDL had already picked";
+  EXPECT_EQ(mx, at);
+  EXPECT_TRUE(Presents().empty());
+  SDL_Delay(300);
+  EXPECT_TRUE(Presents().empty()) << "and it armed nothing";
+}
+
 TEST_F(Loop, QuitGameIsTheLastRun) {
   Play([] {
     WaitPresents(1);

@@ -50,7 +50,6 @@ struct Image {
     px[static_cast<std::size_t>(y * w + x)] = c;
     keyed[static_cast<std::size_t>(y * w + x)] = 0;
   }
-  void clear(int x, int y) { keyed[static_cast<std::size_t>(y * w + x)] = 1; }
   Rgb at(int x, int y) const { return px[static_cast<std::size_t>(y * w + x)]; }
   bool isKeyed(int x, int y) const { return keyed[static_cast<std::size_t>(y * w + x)] != 0; }
 };
@@ -274,7 +273,7 @@ Glyph menuGlyph(char c) {
       g.advance = 5.4;
       break;
     default:  // space
-      g.advance = 1.4;
+      g.advance = 0.6;
       break;
   }
   return g;
@@ -295,47 +294,51 @@ std::vector<Seg> layoutMenu(const std::string& text, double ox, double baseline,
   return out;
 }
 
-// Score digits in units: 0..4.6 wide, 0..9 tall (y up), upright before slanting.
+// Score digits in units: kDigitW wide, kDigitH tall (y up), upright before slanting. Bars
+// sit on whole units, which land on pixel centres, so they come out as crisp single rows.
+constexpr double kDigitW = 4.4, kDigitH = 10.0;
+
 Glyph digitGlyph(int d) {
-  constexpr double W = 4.6, H = 9.0, R = 2.1;
+  constexpr double W = kDigitW, H = kDigitH, RX = 2.0, RY = 2.4;
   Glyph g;
   g.advance = W;
   Pen p(g.segs);
   switch (d) {
     case 0:
-      p.arc(W - R, H - R, R, R, 0, 90).arc(R, H - R, R, R, 90, 180).arc(R, R, R, R, 180, 270)
-          .arc(W - R, R, R, R, 270, 360).line(W, H - R);
+      p.arc(W - RX, H - RY, RX, RY, 0, 90).arc(RX, H - RY, RX, RY, 90, 180)
+          .arc(RX, RY, RX, RY, 180, 270).arc(W - RX, RY, RX, RY, 270, 360).line(W, H - RY);
       break;
     case 1:
-      p.move(0.9, H - 1.8).line(2.9, H).line(2.9, 0);
+      p.move(0.5, H - 2.0).line(2.7, H).line(2.7, 0);
       break;
     case 2:
-      p.move(0, H - R).arc(W / 2, H - R, W / 2, R, 180, 0)
-          .arc(W / 2, H - R, W / 2, R, 0, -40).line(0, 0).line(W, 0);
+      p.move(0, H - 2.4).arc(W / 2, H - 2.4, W / 2, 2.4, 180, 0)
+          .arc(W / 2, H - 2.4, W / 2, 2.4, 0, -45).line(0, 0).line(W, 0);
       break;
     case 3:
-      p.move(0, H).line(W, H).line(1.6, 5.2).arc(W / 2 - 0.1, 2.5, W / 2 + 0.1, 2.7, 90, -150);
+      p.move(0.2, H).line(W, H).line(1.8, 5.0).line(W / 2 - 0.1, 5.0)
+          .arc(W / 2 - 0.1, 2.5, W / 2 + 0.1, 2.5, 90, -150);
       break;
     case 4:
-      p.move(3.5, 0).line(3.5, H).line(0, 2.9).line(W, 2.9);
+      p.move(3.4, 0).line(3.4, H).line(0, 3.0).line(W, 3.0);
       break;
     case 5:
-      p.move(W, H).line(0.5, H).line(0.2, 5.0).arc(W / 2 - 0.1, 3.0, W / 2 + 0.1, 2.45, 145, -150);
+      p.move(W, H).line(0.4, H).line(0.2, 5.4).arc(W / 2 - 0.1, 3.0, W / 2 + 0.1, 3.0, 140, -150);
       break;
     case 6:
-      p.move(W - 0.2, H).arc(W, H - 4.1, W, 4.1, 90, 180).lift();
-      p.arc(W / 2, 2.75, W / 2, 2.75, 0, 360);
+      p.move(W - 0.2, H).arc(W, H - 4.4, W, 4.4, 90, 180).line(0, 3.0).lift();
+      p.arc(W / 2, 3.0, W / 2, 3.0, 0, 360);
       break;
     case 7:
-      p.move(0, H).line(W, H).line(1.3, 0);
+      p.move(0, H).line(W, H).line(1.2, 0);
       break;
     case 8:
-      p.arc(W / 2, 6.85, W / 2 - 0.35, 2.15, 0, 360).lift();
-      p.arc(W / 2, 2.4, W / 2, 2.4, 0, 360);
+      p.arc(W / 2, 7.5, W / 2 - 0.3, 2.5, 0, 360).lift();
+      p.arc(W / 2, 2.5, W / 2, 2.5, 0, 360);
       break;
     case 9:
-      p.move(0.2, 0).arc(0, 4.1, W, 4.1, -90, 0).lift();
-      p.arc(W / 2, H - 2.75, W / 2, 2.75, 0, 360);
+      p.move(W, H - 3.0).line(W, 4.4).arc(0, 4.4, W, 4.4, 0, -90).lift();
+      p.arc(W / 2, H - 3.0, W / 2, 3.0, 0, 360);
       break;
     default:
       break;
@@ -343,7 +346,7 @@ Glyph digitGlyph(int d) {
   return g;
 }
 
-// Capitals for the credit badge, in pixels: cap height 6, stems on pixel centres.
+// Capitals for the credit badge, in pixels before widening: cap height 6.
 Glyph badgeGlyph(char c) {
   Glyph g;
   Pen p(g.segs);
@@ -553,7 +556,8 @@ Bytes encodeAdpcmWav(const std::vector<double>& sound, std::uint32_t rate, std::
   // classic loader (which stops at data) and the newer one (which stops once it has fmt and
   // data) decode exactly the whole blocks and never look at the padding.
   constexpr std::uint32_t kHeader = 12 + (8 + 50) + (8 + 4) + 8;
-  const std::uint32_t junk = fileSize - kHeader - static_cast<std::uint32_t>(data.size()) - 8;
+  const std::uint32_t used = kHeader + static_cast<std::uint32_t>(data.size()) + 8;
+  const std::uint32_t junk = fileSize > used ? fileSize - used : 0;  // main() checks the length
   Bytes b;
   putTag(b, "RIFF");
   put32(b, fileSize - 8);
@@ -598,20 +602,20 @@ struct BallStyle {
 // lightest) so that red-green colour-blind players still see five kinds.
 const BallStyle kBalls[5] = {
     // red
-    {{62, 6, 12}, {112, 12, 22}, {204, 34, 38}, {255, 128, 112}, {120, 8, 20}, Mark::Dot},
+    {{58, 4, 10}, {106, 12, 20}, {202, 32, 36}, {255, 124, 106}, {112, 6, 18}, Mark::Dot},
     // yellow
-    {{112, 72, 0}, {196, 138, 0}, {252, 214, 38}, {255, 252, 180}, {190, 120, 0}, Mark::Ring},
+    {{132, 92, 0}, {230, 182, 16}, {255, 234, 72}, {255, 255, 206}, {206, 142, 0}, Mark::Ring},
     // blue
-    {{8, 34, 92}, {22, 78, 168}, {56, 146, 232}, {170, 220, 255}, {16, 70, 160}, Mark::Bar},
-    // green
-    {{14, 70, 22}, {44, 140, 52}, {104, 206, 84}, {200, 250, 170}, {34, 118, 44}, Mark::Triangle},
+    {{8, 42, 108}, {30, 94, 188}, {70, 162, 244}, {184, 230, 255}, {22, 82, 176}, Mark::Bar},
+    // green, leaning a little to blue so it stays apart from yellow for everyone
+    {{10, 84, 38}, {40, 160, 78}, {98, 224, 128}, {210, 255, 206}, {30, 136, 62}, Mark::Triangle},
     // purple
-    {{30, 4, 46}, {56, 14, 86}, {112, 40, 152}, {196, 136, 230}, {196, 150, 232}, Mark::Star},
+    {{20, 2, 36}, {38, 6, 64}, {86, 24, 126}, {172, 106, 214}, {182, 136, 224}, Mark::Star},
 };
 
 // Is (u, v) inside the mark? Units: ball radius 1, centre 0, v pointing down.
 bool inMark(Mark m, double u, double v) {
-  const double mx = u - 0.0, my = v - 0.10;
+  const double mx = u, my = v - 0.10;  // a little below the middle, clear of the highlight
   const double r = std::sqrt(mx * mx + my * my);
   switch (m) {
     case Mark::Dot:
@@ -664,15 +668,15 @@ Rgb ballSample(const BallStyle& st, double x, double y) {
   c = mix(c, st.outline, smoothstep(0.55, 1.0, 1 - nz) * 0.55);
   if (inMark(st.mark, u * kBodyRadius / kBallRadius, v * kBodyRadius / kBallRadius))
     c = mix(c, st.markTint, 0.5);
-  // specular: a broad soft sheen and a small sharp window highlight
+  // gloss: a broad soft sheen and a small sharp window highlight
   const double hx = lx / ln, hy = ly / ln, hz = lz / ln + 1.0;
   const double hn = std::sqrt(hx * hx + hy * hy + hz * hz);
-  const double spec = std::pow(std::max(0.0, (u * hx + v * hy + nz * hz) / hn), 24.0);
-  c = mix(c, Rgb{255, 255, 255}, clamp01(spec * 0.55));
-  const double sx = (u + 0.36) / 0.23, sy = (v + 0.44) / 0.14;
-  const double rot = 0.6;
-  const double ex = sx * std::cos(rot) + sy * std::sin(rot) * 0.6;
-  const double ey = -sx * std::sin(rot) * 0.6 + sy * std::cos(rot);
+  const double sheen = std::pow(std::max(0.0, (u * hx + v * hy + nz * hz) / hn), 24.0);
+  c = mix(c, Rgb{255, 255, 255}, clamp01(sheen * 0.55));
+  const double px = u + 0.36, py = v + 0.44;
+  const double tilt = -0.7;  // long axis rising to the right, along the ball's curve
+  const double ex = (px * std::cos(tilt) + py * std::sin(tilt)) / 0.24;
+  const double ey = (-px * std::sin(tilt) + py * std::cos(tilt)) / 0.14;
   const double spot = 1.0 - smoothstep(0.7, 1.0, ex * ex + ey * ey);
   c = mix(c, Rgb{255, 255, 250}, spot * 0.9);
   return c;
@@ -763,31 +767,79 @@ Image drawTiles() {
 // ---------------------------------------------------------------- score digits
 
 Image drawDigits() {
-  constexpr double kCore = 0.95;     // half width of the black stroke
-  constexpr double kOutline = 1.05;  // white band around it
+  constexpr double kCore = 0.75;     // half width of the black stroke
+  constexpr double kOutline = 1.0;   // white band around it
   constexpr double kSlant = 0.2;
+  constexpr double kBase = 11.5;     // bottom centre line on the centre of pixel row 11
+  constexpr int kN = 8;
   Image img(100, 13);
   for (int d = 0; d < 10; ++d) {
     const Glyph g = digitGlyph(d);
-    // centre line box: x 0..4.6, y 0..9 -> pixels rows 2..11, slanted to the right
-    const double ox = 10.0 * d + 5.0 - (g.advance + kSlant * 9.0) / 2.0;
-    const auto segs = place(g.segs, ox, 11.0, 1.0, 1.0, kSlant);
-    auto dist = [&](double x, double y) { return strokeDistance(segs, x, y); };
+    const double ox = 10.0 * d + 5.0 - (kDigitW + kSlant * kDigitH) / 2.0;
+    const auto segs = place(g.segs, ox, kBase, 1.0, 1.0, kSlant);
+    const int x0 = 10 * d;
+    std::vector<double> ink(130, 0.0);
+    std::vector<Rgb> band(130);
+    std::vector<std::uint8_t> opaque(130, 0);
     for (int y = 0; y < 13; ++y)
-      for (int x = 10 * d; x < 10 * d + 10; ++x) {
-        const double cov =
-            coverage(x, y, 6, [&](double sx, double sy) { return dist(sx, sy) <= kCore + kOutline; });
-        if (cov < 0.5) continue;
-        img.set(x, y, supersample(x, y, 6, [&](double sx, double sy) {
-          const double dd = dist(sx, sy);
-          if (dd <= kCore) return Rgb{10, 10, 14};
-          // outline: white on top, grey towards the bottom and where it lies below-right
-          // of the stroke, like light from the upper left
-          const double shadow = dist(sx - 0.8, sy - 0.8) <= kCore ? 1.0 : 0.0;
-          const double t = clamp01((sy - 1.0) / 11.0);
-          const Rgb top{255, 255, 255}, bottom{188, 192, 200}, dark{128, 130, 140};
-          return mix(mix(top, bottom, t), dark, shadow * 0.75);
-        }));
+      for (int x = 0; x < 10; ++x) {
+        int inOutline = 0, inCore = 0;
+        Rgb sum;
+        for (int j = 0; j < kN; ++j)
+          for (int i = 0; i < kN; ++i) {
+            const double sx = x0 + x + (i + 0.5) / kN, sy = y + (j + 0.5) / kN;
+            const double dd = strokeDistance(segs, sx, sy);
+            inOutline += dd <= kCore + kOutline;
+            inCore += dd <= kCore;
+            // the band is white above, greyer low down and where it lies below-right of
+            // the stroke, as if lit from the upper left
+            const bool shadow = strokeDistance(segs, sx - 0.7, sy - 0.7) <= kCore;
+            const double t = smoothstep(5.0, 12.5, sy);
+            const Rgb lit = mix(Rgb{255, 255, 255}, Rgb{212, 214, 222}, t);
+            sum = sum + (shadow ? mix(lit, Rgb{150, 152, 162}, 0.8) : lit);
+          }
+        const int i = y * 10 + x;
+        band[static_cast<std::size_t>(i)] = sum * (1.0 / (kN * kN));
+        // a steeper ramp than plain coverage keeps the small strokes crisp
+        ink[static_cast<std::size_t>(i)] = smoothstep(0.12, 0.88, static_cast<double>(inCore) / (kN * kN));
+        opaque[static_cast<std::size_t>(i)] = inOutline * 2 >= kN * kN;
+      }
+    // Close the outline: anything dark must be ringed by band pixels on all eight sides,
+    // or it would touch whatever the digits are drawn over.
+    for (int y = 0; y < 13; ++y)
+      for (int x = 0; x < 10; ++x) {
+        if (ink[static_cast<std::size_t>(y * 10 + x)] < 0.4) continue;
+        for (int j = -1; j <= 1; ++j)
+          for (int i = -1; i <= 1; ++i)
+            if (x + i >= 0 && x + i < 10 && y + j >= 0 && y + j < 13)
+              opaque[static_cast<std::size_t>((y + j) * 10 + x + i)] = 1;
+      }
+    // Fill the counters: a hole of bar colour inside a digit only muddies it.
+    std::vector<std::uint8_t> outside(130, 0);
+    std::vector<int> todo;
+    for (int y = 0; y < 13; ++y)
+      for (int x = 0; x < 10; ++x)
+        if ((x == 0 || x == 9 || y == 0 || y == 12) && !opaque[static_cast<std::size_t>(y * 10 + x)]) {
+          outside[static_cast<std::size_t>(y * 10 + x)] = 1;
+          todo.push_back(y * 10 + x);
+        }
+    while (!todo.empty()) {
+      const int at = todo.back();
+      todo.pop_back();
+      const int x = at % 10, y = at / 10;
+      const int next[4][2] = {{x - 1, y}, {x + 1, y}, {x, y - 1}, {x, y + 1}};
+      for (const auto& n : next) {
+        if (n[0] < 0 || n[0] >= 10 || n[1] < 0 || n[1] >= 13) continue;
+        const auto ni = static_cast<std::size_t>(n[1] * 10 + n[0]);
+        if (opaque[ni] || outside[ni]) continue;
+        outside[ni] = 1;
+        todo.push_back(n[1] * 10 + n[0]);
+      }
+    }
+    for (int y = 0; y < 13; ++y)
+      for (int x = 0; x < 10; ++x) {
+        const auto i = static_cast<std::size_t>(y * 10 + x);
+        if (!outside[i]) img.set(x0 + x, y, mix(band[i], Rgb{8, 8, 12}, ink[i]));
       }
   }
   return img;
@@ -803,12 +855,14 @@ Image drawBadge() {
     return (x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r;
   };
   std::vector<Seg> text;
-  double pen = 13.5;
+  // letters a little wider than drawn; each starts on a pixel centre so stems stay sharp
+  constexpr double kWide = 1.3;
+  double pen = 14.5;
   for (char c : std::string("BGRID")) {
     const Glyph g = badgeGlyph(c);
-    const auto placed = place(g.segs, pen, 8.5, 1.0, 1.0);
+    const auto placed = place(g.segs, pen, 8.5, kWide, 1.0);
     text.insert(text.end(), placed.begin(), placed.end());
-    pen += g.advance + 2.2;
+    pen = std::floor(pen + g.advance * kWide + 2.6) + 0.5;
   }
   const Rgb black{0, 0, 0};
   for (int y = 0; y < 10; ++y)
@@ -836,13 +890,15 @@ constexpr int kPanel = 100;
 constexpr int kFrame = 4;
 
 Rgb woodAt(int x, int y) {
-  // long horizontal grain, wobbling slowly, with fine fibres on top
-  const double warp = 3.2 * valueNoise(x / 23.0, y / 9.0, 11) + 1.2 * valueNoise(x / 7.0, y / 5.0, 12);
-  const double ring = y + warp * 2.6;
-  const double band = 0.5 + 0.5 * std::sin(ring * 2 * kPi / 6.5);
-  const double fibre = valueNoise(x / 2.5, y / 0.6, 13);
-  const double t = clamp01(0.15 + 0.55 * band * band + 0.3 * fibre);
-  const Rgb dark{118, 68, 34}, lightWood{176, 116, 62};
+  // growth rings running along the board, bent slowly by a knot-free warp, with long
+  // streaks and fine fibres on top
+  const double warp = 4.0 * valueNoise(x / 41.0, y / 31.0, 11) + 1.0 * valueNoise(x / 13.0, y / 9.0, 12);
+  const double ring = std::fmod(y + warp * 2.2 + 200.0, 7.3) / 7.3;
+  const double rings = std::pow(1.0 - std::fabs(2.0 * ring - 1.0), 3.0);  // thin dark lines
+  const double streak = valueNoise(x / 29.0, y / 1.7, 13);
+  const double fibre = valueNoise(x / 5.0, y / 0.7, 14);
+  const double t = clamp01(0.78 - 0.55 * rings - 0.25 * streak + 0.22 * fibre);
+  const Rgb dark{104, 58, 28}, lightWood{184, 124, 68};
   return mix(dark, lightWood, t);
 }
 
@@ -851,42 +907,32 @@ Rgb frameAt(int x, int y) {
   const int d = std::min(std::min(dl, dr), std::min(dt, db));
   const Rgb outer{46, 24, 10};
   if (d == 0 || d == kFrame - 1) return outer;
-  // bevel: lit from the upper left
-  const bool lit = (dt == d || dl == d) && !(db == d || dr == d) ? true
-                   : (db == d || dr == d) && !(dt == d || dl == d) ? false
-                                                                   : (x < y ? dl == d : dt != d);
+  // bevel lit from the upper left; the two mixed corners split along their diagonal
+  bool lit;
+  if ((dt == d || dl == d) && db != d && dr != d) lit = true;
+  else if ((db == d || dr == d) && dt != d && dl != d) lit = false;
+  else lit = x + y < kPanel - 1;
   const Rgb light{214, 162, 100}, darkBevel{104, 60, 26};
   const Rgb base = lit ? light : darkBevel;
   return mix(base, woodAt(x, y), 0.25);
 }
 
 // Brass studs in the four corners of the frame.
-Rgb studAt(double x, double y, Rgb under, bool* hit) {
+Rgb studAt(double x, double y, Rgb under) {
   const double c[2] = {2.0, kPanel - 2.0};
   for (double cx : c)
     for (double cy : c) {
       const double dx = x - cx, dy = y - cy;
-      const double r2 = dx * dx + dy * dy;
-      if (r2 < 2.6) {
-        *hit = true;
-        const double l = clamp01(0.5 - (dx + dy) * 0.35);
-        return mix(Rgb{120, 84, 20}, Rgb{255, 232, 150}, l);
-      }
+      if (dx * dx + dy * dy < 2.6) return mix(Rgb{120, 84, 20}, Rgb{255, 232, 150}, clamp01(0.5 - (dx + dy) * 0.35));
     }
-  *hit = false;
   return under;
 }
-
-struct Label {
-  std::vector<Seg> segs;
-  double top, bottom;  // cap top and descender bottom, pixels
-};
 
 Image drawMenu() {
   Image img(2 * kPanel, kPanel);
   const char* items[3] = {"New game", "Option", "Quit game"};
-  constexpr double kScale = 1.62, kSpacing = 1.05;
-  constexpr double kCore = 1.15, kOutline = 1.25;
+  constexpr double kScale = 1.5, kSpacing = 2.2;
+  constexpr double kCore = 0.95, kOutline = 1.1;
 
   // the panel itself, supersampled only for the studs
   Image panel(kPanel, kPanel);
@@ -894,10 +940,7 @@ Image drawMenu() {
     for (int x = 0; x < kPanel; ++x) {
       const bool inFrame = x < kFrame || y < kFrame || x >= kPanel - kFrame || y >= kPanel - kFrame;
       const Rgb base = inFrame ? frameAt(x, y) : woodAt(x, y);
-      panel.set(x, y, supersample(x, y, 4, [&](double sx, double sy) {
-        bool hit = false;
-        return studAt(sx, sy, base, &hit);
-      }));
+      panel.set(x, y, supersample(x, y, 4, [&](double sx, double sy) { return studAt(sx, sy, base); }));
     }
 
   for (int half = 0; half < 2; ++half)
@@ -927,8 +970,8 @@ Image drawMenu() {
             if (d <= kCore + kOutline) return Rgb{58, 26, 8};
             if (half == 0) return under;
             // highlighted look: a pale glow hugging the outline
-            const double g = std::exp(-std::pow((d - kCore - kOutline) / 2.6, 2.0));
-            return mix(under, Rgb{255, 246, 206}, 0.92 * g);
+            const double g = std::exp(-std::pow((d - kCore - kOutline) / 3.0, 2.0));
+            return mix(under, Rgb{255, 246, 206}, 0.94 * g);
           }));
         }
   }
@@ -1018,8 +1061,12 @@ bool writeFile(const std::string& path, const Bytes& b) {
     std::fprintf(stderr, "assetgen: cannot write %s\n", path.c_str());
     return false;
   }
-  const bool ok = std::fwrite(b.data(), 1, b.size(), f) == b.size();
-  return std::fclose(f) == 0 && ok;
+  const bool written = std::fwrite(b.data(), 1, b.size(), f) == b.size();
+  if (std::fclose(f) != 0 || !written) {
+    std::fprintf(stderr, "assetgen: error writing %s\n", path.c_str());
+    return false;
+  }
+  return true;
 }
 
 void usage(std::FILE* to) {
@@ -1044,21 +1091,29 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string dir = argv[1];
+  // The game and its loaders rely on these exact lengths.
   struct Out {
     const char* name;
+    std::size_t size;
     std::function<Bytes()> make;
   };
   const Out outs[] = {
-      {"digit.bmp", [] { return encodeBmp(drawDigits(), 32); }},
-      {"kelm.bmp", [] { return encodeBmp(drawBadge(), 24); }},
-      {"image.bmp", [] { return encodeBmp(drawTiles(), 24); }},
-      {"bubble.bmp", [] { return encodeBmp(drawBubbles(), 24); }},
-      {"menu.bmp", [] { return encodeBmp(drawMenu(), 24); }},
-      {"choice.wav", [] { return encodeAdpcmWav(synthChoice(3 * 2036, 44100), 44100, 3, 3968); }},
-      {"pung.wav", [] { return encodePcmWav(synthPung((6514 - 44) / 2, 16000), 16000, 16); }},
-      {"un.wav", [] { return encodePcmWav(synthUn(1080 - 44, 22050), 22050, 8); }},
+      {"digit.bmp", 5256, [] { return encodeBmp(drawDigits(), 32); }},
+      {"kelm.bmp", 1576, [] { return encodeBmp(drawBadge(), 24); }},
+      {"image.bmp", 13112, [] { return encodeBmp(drawTiles(), 24); }},
+      {"bubble.bmp", 15416, [] { return encodeBmp(drawBubbles(), 24); }},
+      {"menu.bmp", 60056, [] { return encodeBmp(drawMenu(), 24); }},
+      {"choice.wav", 3968, [] { return encodeAdpcmWav(synthChoice(3 * 2036, 44100), 44100, 3, 3968); }},
+      {"pung.wav", 6514, [] { return encodePcmWav(synthPung((6514 - 44) / 2, 16000), 16000, 16); }},
+      {"un.wav", 1080, [] { return encodePcmWav(synthUn(1080 - 44, 22050), 22050, 8); }},
   };
-  for (const Out& o : outs)
-    if (!writeFile(dir + "/" + o.name, o.make())) return 1;
+  for (const Out& o : outs) {
+    const Bytes b = o.make();
+    if (b.size() != o.size) {
+      std::fprintf(stderr, "assetgen: %s came out %zu bytes, not %zu\n", o.name, b.size(), o.size);
+      return 1;
+    }
+    if (!writeFile(dir + "/" + o.name, b)) return 1;
+  }
   return 0;
 }
