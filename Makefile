@@ -10,6 +10,8 @@ CTEST := ctest --output-on-failure -j $(JOBS) --timeout 300
 
 .PHONY: screenshot play test build deps-build deps-test test-main test-classic test-tsan clean
 
+.DEFAULT_GOAL := play
+
 # The runs that `make test` strings together; each file in mk/ adds its own.
 TEST_RUNS := test-main test-classic test-tsan
 include $(wildcard mk/*.mk)
