@@ -24,6 +24,7 @@ std::vector<std::uint32_t> presentTimes;
 std::vector<int> sounds;
 std::atomic<int> presenting{0};
 std::atomic<int> mostPresenting{0};
+std::atomic<PresentHook> presentHook{nullptr};
 
 }  // namespace
 
@@ -33,6 +34,9 @@ extern "C" void __wrap_SDL_UpdateRect(SDL_Surface* s, Sint32 x, Sint32 y, Uint32
   // Two presents at once would mean two threads drawing at once.
   const int now = ++presenting;
   for (int most = mostPresenting; now > most && !mostPresenting.compare_exchange_weak(most, now);) {
+  }
+  if (const PresentHook hook = presentHook) {
+    hook(s, x, y, w, h);
   }
   __real_SDL_UpdateRect(s, x, y, w, h);
   --presenting;
@@ -75,6 +79,8 @@ std::vector<std::uint32_t> PresentTimes() {
 }
 
 int MostPresentsAtOnce() { return mostPresenting; }
+
+void SetPresentHook(PresentHook hook) { presentHook = hook; }
 
 void ClearRecords() {
   std::lock_guard<std::mutex> hold(recordLock);

@@ -16,6 +16,10 @@ void ClearRecords();
 // the same moment (more than 1 means two threads were drawing at once).
 std::vector<std::uint32_t> PresentTimes();
 int MostPresentsAtOnce();
+// Called inside every present with its arguments, on the presenting thread, which holds the
+// tick's lock there; null for none.
+using PresentHook = void (*)(SDL_Surface* surface, Sint32 x, Sint32 y, Uint32 w, Uint32 h);
+void SetPresentHook(PresentHook hook);
 // Waits until at least n presents have been recorded since ClearRecords; false on timeout.
 bool WaitPresents(std::size_t n, std::uint32_t timeoutMs = 5000);
 

@@ -108,4 +108,10 @@ TEST(Startup, GameWithoutItsMenuProgramEndsWithZero) {
   EXPECT_EQ(run.out, "");
 }
 
+TEST(Startup, RandomPlayThenQuitHandsOverToTheMenuProgram) {
+  const Outcome run = Start({VARIANT_EXE, "soak", "7"}, {});
+  EXPECT_EQ(run.out, "soak: seed 7, state held over 500 runs\n" + kStubSays);
+  EXPECT_EQ(run.status, 42);
+}
+
 }  // namespace

@@ -2,17 +2,26 @@
 // player, and able to make one SDL call fail. Usage: variant_game MODE, where MODE is
 //   quit        play, then send a quit event
 //   menu-quit   play, open the menu and choose Quit game
+//   soak SEED   play a seeded random stream through the real loop and timer, checking the state
+//               at every present, then send a quit event; says on standard output how it went
 //   fail-video, fail-mixer, fail-bmp:N, fail-wav:N   make that call (the Nth decode) fail
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <atomic>
 #include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <string>
 #include <thread>
 
 #include "app/app.h"
+#include "board/board.h"
+#include "random_play.h"
+#include "state_check.h"
+#include "view/view.h"
 
 namespace {
 
@@ -22,6 +31,12 @@ int decodes = 0;
 std::mutex upLock;
 std::condition_variable upSignal;
 bool up = false;
+
+// The soak: runs of the tick that armed the next one, counted off the main thread.
+constexpr std::uint32_t kSoakRuns = 500;
+std::uint32_t soakSeed = 0;
+std::thread::id mainThread;
+std::atomic<std::uint32_t> runs{0};
 
 bool Failing(const char* what) { return mode == what; }
 
@@ -60,9 +75,47 @@ void Player() {
   }
 }
 
+void SoakPlayer() {
+  {
+    std::unique_lock<std::mutex> hold(upLock);
+    upSignal.wait(hold, [] { return up; });
+  }
+  PlayRandomly(soakSeed, runs, kSoakRuns, 60000);
+}
+
+// A broken rule ends the soak at once, without the hand-over.
+void SoakFault(const std::string& what) {
+  std::printf("soak: after %u runs: %s\n", runs.load(), what.c_str());
+  std::fflush(stdout);
+  std::_Exit(3);
+}
+
 }  // namespace
 
 extern "C" {
+void __real_SDL_UpdateRect(SDL_Surface* s, Sint32 x, Sint32 y, Uint32 w, Uint32 h);
+void __wrap_SDL_UpdateRect(SDL_Surface* s, Sint32 x, Sint32 y, Uint32 w, Uint32 h) {
+  if (mode == "soak") {
+    // Every present happens under the tick's lock, so the state is still.
+    if (s != screen || x != 0 || y != 0 || w != 320 || h != 240) {
+      SoakFault("a present of less than the whole screen");
+    }
+    const std::string fault = StateFault();
+    if (!fault.empty()) {
+      SoakFault(fault);
+    }
+  }
+  __real_SDL_UpdateRect(s, x, y, w, h);
+}
+
+SDL_TimerID __real_SDL_AddTimer(Uint32 interval, SDL_NewTimerCallback call, void* param);
+SDL_TimerID __wrap_SDL_AddTimer(Uint32 interval, SDL_NewTimerCallback call, void* param) {
+  if (std::this_thread::get_id() != mainThread) {
+    ++runs;
+  }
+  return __real_SDL_AddTimer(interval, call, param);
+}
+
 SDL_Surface* __real_SDL_SetVideoMode(int w, int h, int bpp, Uint32 flags);
 SDL_Surface* __wrap_SDL_SetVideoMode(int w, int h, int bpp, Uint32 flags) {
   if (Failing("fail-video")) {
@@ -112,5 +165,32 @@ int main(int argc, char** argv) {
   if (mode == "quit" || mode == "menu-quit") {
     std::thread(Player).detach();
   }
-  return GameMain();
+  if (mode != "soak") {
+    return GameMain();
+  }
+
+  soakSeed = argc > 2 ? static_cast<std::uint32_t>(std::strtoul(argv[2], nullptr, 0)) : 1;
+  mainThread = std::this_thread::get_id();
+  _timer = 3;
+  std::thread(SoakPlayer).detach();
+  if (GameMain() != 0) {
+    return 1;
+  }
+  // Quit game ended the loop (a quit event releases the sheets): play on from the menu it left.
+  while (image != nullptr) {
+    WaitTickIdle();
+    done = 0;
+    StartTick();
+    EventLoop();
+  }
+  const std::string volume = VolumeFault();
+  if (!volume.empty()) {
+    SoakFault(volume);
+  }
+  if (runs < kSoakRuns) {
+    SoakFault("the game stopped running");
+  }
+  std::printf("soak: seed %u, state held over %u runs\n", soakSeed, kSoakRuns);
+  std::fflush(stdout);
+  return 0;  // and the exit handler hands over
 }

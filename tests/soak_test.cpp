@@ -1,0 +1,158 @@
+// The game played at random through the real event loop and the real timer for thousands of
+// runs of the tick, with the state checked at every present.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/app.h"
+#include "board/board.h"
+#include "harness.h"
+#include "random_play.h"
+#include "state_check.h"
+#include "view/view.h"
+
+namespace {
+
+constexpr std::uint32_t kRuns = 2000;
+
+std::thread::id loopThread;
+// Runs of the tick that armed the next one: every run but the one that chose Quit game.
+std::atomic<std::uint32_t> runs{0};
+
+// Written inside presents, where the presenting thread holds the tick's lock, and read once the
+// tick has stopped.
+std::vector<std::string> faults;
+struct Tally {
+  int selections, pops, deals, gameOvers, menus;
+} tally;
+int lastMarked = 0;
+int lastBubbles = 70;
+int lastOver = 0;
+int lastMenu = 0;
+
+void Fault(const std::string& what) {
+  if (faults.size() < 20) {
+    faults.push_back("after " + std::to_string(runs) + " runs: " + what);
+  }
+}
+
+std::atomic<std::uint64_t> armAt{0}, inRun{0}, inPresent{0}, nPresent{0};
+std::uint64_t Us() { return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
+void CheckPresent(SDL_Surface* surface, Sint32 x, Sint32 y, Uint32 w, Uint32 h) {
+  const std::uint64_t t0 = Us();
+  struct Z { std::uint64_t t0; ~Z() { inPresent += Us() - t0; ++nPresent; } } z{t0};
+  if (surface != screen || x != 0 || y != 0 || w != 320 || h != 240) {
+    std::ostringstream why;
+    why << "present of " << w << " x " << h << " at (" << x << ", " << y << ")";
+    Fault(why.str());
+  }
+  const std::string fault = StateFault();
+  if (!fault.empty()) {
+    Fault(fault);
+  }
+  int marked = 0;
+  for (const std::uint8_t label : checkPan) {
+    marked += label != 0 ? 1 : 0;
+  }
+  tally.selections += marked != 0 && lastMarked == 0 ? 1 : 0;
+  tally.pops += _gu < lastBubbles ? 1 : 0;
+  tally.deals += _gu > lastBubbles ? 1 : 0;
+  tally.gameOvers += _gameOver > lastOver ? 1 : 0;
+  tally.menus += isMenu > lastMenu ? 1 : 0;
+  lastMarked = marked;
+  lastBubbles = _gu;
+  lastOver = _gameOver;
+  lastMenu = isMenu;
+}
+
+std::uint32_t Seed() {
+  const char* given = std::getenv("BUBBLEGRID_SOAK_SEED");
+  return given != nullptr ? static_cast<std::uint32_t>(std::strtoul(given, nullptr, 0)) : 20240611u;
+}
+
+class Soak : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SDL_Event stale;
+    while (SDL_PollEvent(&stale) != 0) {
+    }
+    ResetGame();
+  }
+  void TearDown() override {
+    SetPresentHook(nullptr);
+    RestoreAssets();
+    ResetGame();
+  }
+};
+
+}  // namespace
+
+// Counts the runs: the tick re-arms itself at the end of every run that lets another follow.
+extern "C" SDL_TimerID __real_SDL_AddTimer(Uint32 interval, SDL_NewTimerCallback call, void* param);
+extern "C" SDL_TimerID __wrap_SDL_AddTimer(Uint32 interval, SDL_NewTimerCallback call, void* param) {
+  if (std::this_thread::get_id() != loopThread) {
+    ++runs;
+  }
+  armAt = Us();
+  return __real_SDL_AddTimer(interval, call, param);
+}
+
+namespace {
+
+TEST_F(Soak, RandomPlayKeepsTheStateWholeOverThousandsOfRuns) {
+  const std::uint32_t seed = Seed();
+  RecordProperty("seed", static_cast<int>(seed));
+  _timer = 3;
+  loopThread = std::this_thread::get_id();
+  runs = 0;
+  lastBubbles = _gu;
+  SetPresentHook(CheckPresent);
+
+  const Uint32 began = SDL_GetTicks();
+  StartTick();
+  std::uint32_t pushed = 0;
+  std::thread player([&pushed, seed] { pushed = PlayRandomly(seed, runs, kRuns, 90000); });
+  int quitGames = 0;
+  for (;;) {
+    EventLoop();
+    if (image == nullptr) {
+      break;  // the quit event released the sheets
+    }
+    // Quit game was chosen and its run was the last one: start the tick again and play on.
+    WaitTickIdle();
+    {
+      std::lock_guard<std::mutex> hold(tickLock);
+      if (done != 1 || isMenu != 1 || _currMenu != 2) {
+        Fault("the loop ended with neither Quit game nor a quit event");
+      }
+    }
+    ++quitGames;
+    done = 0;
+    StartTick();
+  }
+  player.join();
+  SetPresentHook(nullptr);
+
+  std::printf("soak seed %u: %u runs in %u ms, %u events, %d selections, %d pops, %d deals, "
+              "%d game overs, %d menus, %d Quit games\n",
+              seed, runs.load(), SDL_GetTicks() - began, pushed, tally.selections, tally.pops,
+              tally.deals, tally.gameOvers, tally.menus, quitGames);
+  std::printf("hook us/present %llu\n", (unsigned long long)(inPresent / (nPresent ? nPresent.load() : 1)));
+  std::string all;
+  for (const std::string& fault : faults) {
+    all += fault + "\n";
+  }
+  EXPECT_TRUE(faults.empty()) << all;
+  EXPECT_GE(runs, kRuns) << "the game stopped running before the soak ended";
+  EXPECT_EQ(MostPresentsAtOnce(), 1) << "two threads presented at once";
+  EXPECT_EQ(VolumeFault(), "");
+  EXPECT_EQ(done, 1);
+  EXPECT_GT(tally.pops, 0) << "the random player never got to pop a group";
+}
+
+}  // namespace
