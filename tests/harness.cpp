@@ -35,10 +35,10 @@ extern "C" void __wrap_SDL_UpdateRect(SDL_Surface* s, Sint32 x, Sint32 y, Uint32
   const int now = ++presenting;
   for (int most = mostPresenting; now > most && !mostPresenting.compare_exchange_weak(most, now);) {
   }
-  if (const PresentHook hook = presentHook) {
-    hook(s, x, y, w, h);
+  const PresentHook hook = presentHook;
+  if (hook == nullptr || hook(s, x, y, w, h)) {
+    __real_SDL_UpdateRect(s, x, y, w, h);
   }
-  __real_SDL_UpdateRect(s, x, y, w, h);
   --presenting;
   std::lock_guard<std::mutex> hold(recordLock);
   presentTimes.push_back(SDL_GetTicks());
@@ -170,6 +170,13 @@ void RestoreAssets() {
     InitMenu(iMenu, iMenu_size, 110, 80, 3, 6, 30);
     isMenu = open;
   }
+}
+
+SDL_Event JoyButton(std::uint8_t type, std::uint8_t number) {
+  SDL_Event event{};
+  event.type = type;
+  event.jbutton.button = number;
+  return event;
 }
 
 std::uint16_t ScreenPixel(int x, int y) {

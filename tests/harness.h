@@ -17,8 +17,9 @@ void ClearRecords();
 std::vector<std::uint32_t> PresentTimes();
 int MostPresentsAtOnce();
 // Called inside every present with its arguments, on the presenting thread, which holds the
-// tick's lock there; null for none.
-using PresentHook = void (*)(SDL_Surface* surface, Sint32 x, Sint32 y, Uint32 w, Uint32 h);
+// tick's lock there; null for none. It returns whether the frame goes on to SDL; either way the
+// present is recorded.
+using PresentHook = bool (*)(SDL_Surface* surface, Sint32 x, Sint32 y, Uint32 w, Uint32 h);
 void SetPresentHook(PresentHook hook);
 // Waits until at least n presents have been recorded since ClearRecords; false on timeout.
 bool WaitPresents(std::size_t n, std::uint32_t timeoutMs = 5000);
@@ -34,6 +35,9 @@ std::vector<std::string> BoardRows();
 std::vector<std::string> MarkRows();
 // Decodes again what the quit event released, so later tests can draw.
 void RestoreAssets();
+
+// A joystick button event (SDL_JOYBUTTONDOWN or SDL_JOYBUTTONUP) of the given button.
+SDL_Event JoyButton(std::uint8_t type, std::uint8_t number);
 
 // The screen pixel at (x, y) as a 5:6:5 value.
 std::uint16_t ScreenPixel(int x, int y);

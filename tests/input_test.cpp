@@ -10,13 +10,6 @@
 
 namespace {
 
-SDL_Event Button(std::uint8_t type, std::uint8_t number) {
-  SDL_Event event{};
-  event.type = type;
-  event.jbutton.button = number;
-  return event;
-}
-
 struct Press {
   bool down;
   std::uint8_t button;
@@ -63,7 +56,7 @@ TEST_F(Buttons, HeldDirectionsGiveSteps) {
     ResetGame();
     _wayIs = c.mode;
     for (const Press& p : c.presses) {
-      const SDL_Event e = Button(p.down ? SDL_JOYBUTTONDOWN : SDL_JOYBUTTONUP, p.button);
+      const SDL_Event e = JoyButton(p.down ? SDL_JOYBUTTONDOWN : SDL_JOYBUTTONUP, p.button);
       p.down ? KeyDown(e) : KeyUp(e);
     }
     EXPECT_EQ(moveX, c.moveX) << c.name;
@@ -77,38 +70,38 @@ TEST_F(Buttons, EveryFlagFollowsItsButton) {
                          &isLkey, &isRkey, &isAkey, &isBkey, &isXkey, &isYkey, &isVolUPkey,
                          &isVolDOWNkey, &isENTERkey};
   for (std::uint8_t b = 0; b < 19; ++b) {
-    KeyDown(Button(SDL_JOYBUTTONDOWN, b));
+    KeyDown(JoyButton(SDL_JOYBUTTONDOWN, b));
     for (std::uint8_t other = 0; other < 19; ++other) {
       EXPECT_EQ(*flags[other], other == b ? 1 : 0) << "button " << int(b) << " flag " << int(other);
     }
-    KeyUp(Button(SDL_JOYBUTTONUP, b));
+    KeyUp(JoyButton(SDL_JOYBUTTONUP, b));
     EXPECT_EQ(*flags[b], 0) << "button " << int(b);
   }
 }
 
 TEST_F(Buttons, ButtonsAbove18SetNothingButStillMap) {
   isRIGHTkey = 1;  // held, but its step was consumed
-  KeyDown(Button(SDL_JOYBUTTONDOWN, 19));
+  KeyDown(JoyButton(SDL_JOYBUTTONDOWN, 19));
   EXPECT_EQ(moveX, 1);
   moveX = 0;
-  KeyUp(Button(SDL_JOYBUTTONUP, 200));
+  KeyUp(JoyButton(SDL_JOYBUTTONUP, 200));
   EXPECT_EQ(moveX, 1);
   EXPECT_EQ(isBkey, 0);
 }
 
 TEST_F(Buttons, ConsumedStepComesBackWithAnyButtonEvent) {
-  KeyDown(Button(SDL_JOYBUTTONDOWN, U));
+  KeyDown(JoyButton(SDL_JOYBUTTONDOWN, U));
   moveY = 0;  // as a menu step leaves it
-  KeyDown(Button(SDL_JOYBUTTONDOWN, B));
+  KeyDown(JoyButton(SDL_JOYBUTTONDOWN, B));
   EXPECT_EQ(moveY, -1);
   moveY = 0;
-  KeyUp(Button(SDL_JOYBUTTONUP, B));
+  KeyUp(JoyButton(SDL_JOYBUTTONUP, B));
   EXPECT_EQ(moveY, -1);
 }
 
 TEST_F(Buttons, AllKeyClearKeepsDirectionsAndEnter) {
   for (std::uint8_t b = 0; b < 19; ++b) {
-    KeyDown(Button(SDL_JOYBUTTONDOWN, b));
+    KeyDown(JoyButton(SDL_JOYBUTTONDOWN, b));
   }
   const std::int8_t stepX = moveX, stepY = moveY;
   AllKeyClear();
@@ -130,13 +123,13 @@ TEST_F(Buttons, WaitKeyTakesOnePressAndRelease) {
   }
   isRIGHTkey = 1;
   isDOWNkey = 1;
-  SDL_Event e = Button(SDL_JOYBUTTONUP, D);  // dropped: no press yet
+  SDL_Event e = JoyButton(SDL_JOYBUTTONUP, D);  // dropped: no press yet
   SDL_PushEvent(&e);
-  e = Button(SDL_JOYBUTTONDOWN, B);  // the press sets no flag
+  e = JoyButton(SDL_JOYBUTTONDOWN, B);  // the press sets no flag
   SDL_PushEvent(&e);
-  e = Button(SDL_JOYBUTTONUP, R);  // the release clears its button
+  e = JoyButton(SDL_JOYBUTTONUP, R);  // the release clears its button
   SDL_PushEvent(&e);
-  SDL_Event after = Button(SDL_JOYBUTTONDOWN, 12);  // stays queued for the game
+  SDL_Event after = JoyButton(SDL_JOYBUTTONDOWN, 12);  // stays queued for the game
   SDL_PushEvent(&after);
   isAkey = 1;
   WaitKey();

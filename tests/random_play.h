@@ -17,14 +17,15 @@ struct RandomPlayer {
 };
 
 RandomPlayer MakePlayer(std::uint32_t seed);
-// The next event of the stream: mostly the press or release of a button, so that buttons come
-// up again after going down, but not always in pairs.
+// The next event of the stream: mostly the press or release of a button, as a joystick button
+// or as a desktop key, with a few events the game drops.
 SDL_Event NextEvent(RandomPlayer& player);
 
-// Plays until `runs` has counted `target` runs of the tick, then pushes a quit event. Pushes up
-// to three events between two runs (or every 20 ms while no run comes), at random moments, some
-// landing while a run is in progress.
-// Gives up after limitMs and quits all the same, so a stalled game fails its test instead of
-// hanging it. Returns the number of events pushed.
+// Plays until `runs` has counted `target` runs of the tick, or for limitMs at most, so that a
+// stalled game fails its test instead of hanging it. Pushes up to three events between two runs
+// (or every 20 ms while no run comes), at random moments, some landing while a run is in
+// progress. Returns the number of events pushed.
 std::uint32_t PlayRandomly(std::uint32_t seed, const std::atomic<std::uint32_t>& runs,
                            std::uint32_t target, std::uint32_t limitMs);
+// Pushes a quit event, waiting up to 5 s while the queue is full.
+void PushQuit();

@@ -11,15 +11,8 @@
 
 namespace {
 
-SDL_Event Button(std::uint8_t type, std::uint8_t number) {
-  SDL_Event event{};
-  event.type = type;
-  event.jbutton.button = number;
-  return event;
-}
-
-void Press(std::uint8_t number) { HandleEvent(Button(SDL_JOYBUTTONDOWN, number)); }
-void Release(std::uint8_t number) { HandleEvent(Button(SDL_JOYBUTTONUP, number)); }
+void Press(std::uint8_t number) { HandleEvent(JoyButton(SDL_JOYBUTTONDOWN, number)); }
+void Release(std::uint8_t number) { HandleEvent(JoyButton(SDL_JOYBUTTONUP, number)); }
 
 const std::uint8_t kUp = 0, kDown = 4, kRight = 6, kStart = 8, kSelect = 9, kB = 13, kX = 14,
                    kVolUp = 16, kVolDown = 17;

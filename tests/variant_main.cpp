@@ -81,6 +81,7 @@ void SoakPlayer() {
     upSignal.wait(hold, [] { return up; });
   }
   PlayRandomly(soakSeed, runs, kSoakRuns, 60000);
+  PushQuit();
 }
 
 // A broken rule ends the soak at once, without the hand-over.
@@ -95,6 +96,7 @@ void SoakFault(const std::string& what) {
 extern "C" {
 void __real_SDL_UpdateRect(SDL_Surface* s, Sint32 x, Sint32 y, Uint32 w, Uint32 h);
 void __wrap_SDL_UpdateRect(SDL_Surface* s, Sint32 x, Sint32 y, Uint32 w, Uint32 h) {
+  static std::uint32_t presents = 0;
   if (mode == "soak") {
     // Every present happens under the tick's lock, so the state is still.
     if (s != screen || x != 0 || y != 0 || w != 320 || h != 240) {
@@ -103,6 +105,10 @@ void __wrap_SDL_UpdateRect(SDL_Surface* s, Sint32 x, Sint32 y, Uint32 w, Uint32 
     const std::string fault = StateFault();
     if (!fault.empty()) {
       SoakFault(fault);
+    }
+    // One frame in 16 goes on to SDL, whose whole-screen copy costs more than a run.
+    if (++presents % 16 != 0) {
+      return;
     }
   }
   __real_SDL_UpdateRect(s, x, y, w, h);

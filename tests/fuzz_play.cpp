@@ -1,0 +1,208 @@
+// libFuzzer target: an arbitrary byte string played into the game as button and key events,
+// Start-button actions and runs of the tick, with the game's state checked after every step.
+// A broken rule aborts, so libFuzzer keeps the input.
+//
+// An input is read as:
+//   byte 0     bits 0-1: the direction mode (_wayIs 0..3); bit 7: a board follows
+//   bytes 1-2  the clock that the deal reads, so that each input deals its own board, every time
+//   70 bytes   (with bit 7) the board row by row, each byte % 6, let fall and closed up by the
+//              game's own Rebuild; kept only if it leaves more than two bubbles
+//   the rest   one step per byte, the top three bits choosing it, the low five its argument:
+//     0, 1  joystick button down, up (button = argument, numbers above 18 included)
+//     2, 3  desktop key down, up (key kPlayKeys[argument % kPlayKeyCount])
+//     4, 5  one run of the tick
+//     6     argument < 16: the Start-button action alone; otherwise an event the game drops
+//     7     2 + argument % 4 runs of the tick
+// No quit event is ever sent, and Quit game only ends ticking until the next step, so one input
+// plays to its end.
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "app/app.h"
+#include "board/board.h"
+#include "input/buttons.h"
+#include "random_play.h"
+#include "state_check.h"
+#include "view/view.h"
+
+namespace {
+
+Uint32 dealClock = 0;
+std::uint32_t presents = 0;
+
+[[noreturn]] void Broken(const std::string& what) {
+  std::fprintf(stderr, "fuzz_play: %s\n", what.c_str());
+  std::abort();
+}
+
+void Check(const char* after) {
+  std::string fault = StateFault();
+  if (fault.empty()) {
+    fault = VolumeFault();
+  }
+  if (!fault.empty()) {
+    Broken(std::string("after ") + after + ": " + fault);
+  }
+}
+
+void Reset(std::int8_t wayIs, Uint32 clock) {
+  for (ButtonFlag* flag :
+       {&isUPkey, &isUPLEFTkey, &isLEFTkey, &isDOWNLEFTkey, &isDOWNkey, &isDOWNRIGHTkey,
+        &isRIGHTkey, &isUPRIGHTkey, &isStartKey, &isSelectKey, &isLkey, &isRkey, &isAkey,
+        &isBkey, &isXkey, &isYkey, &isVolUPkey, &isVolDOWNkey, &isENTERkey}) {
+    *flag = 0;
+  }
+  moveX = 0;
+  moveY = 0;
+  _wayIs = wayIs;
+  GAME = 1;
+  isMenu = 0;
+  done = 0;
+  _currMenu = 0;
+  _VOLUME = 127;
+  sum = 0;
+  _jogak = 0;
+  ox = 5;
+  oy = 3;
+  dealClock = clock;
+  Start(1);
+}
+
+// A board from the input, settled the game's way.
+void LayBoard(const std::uint8_t* cells) {
+  std::uint8_t kept[kCells];
+  std::copy(PAN, PAN + kCells, kept);
+  for (int i = 0; i < kCells; ++i) {
+    PAN[i] = static_cast<std::uint8_t>(cells[i] % 6);
+  }
+  Rebuild();
+  int bubbles = 0;
+  for (const std::uint8_t cell : PAN) {
+    bubbles += cell != 0 ? 1 : 0;
+  }
+  if (bubbles <= 2) {
+    std::copy(kept, kept + kCells, PAN);  // the game would have dealt afresh
+    DrawBubble();
+  } else {
+    _gu = static_cast<std::uint8_t>(bubbles);
+  }
+}
+
+void Tick() {
+  const std::uint32_t before = presents;
+  if (!RunTick()) {
+    // Quit game: the run that chose it is the last until the loop would end; play on instead.
+    if (done != 1 || _currMenu != 2 || isMenu != 1) {
+      Broken("a run ended the ticking without Quit game");
+    }
+    done = 0;
+  }
+  const std::uint32_t made = presents - before;
+  if (made != 1 && made != 2) {
+    Broken("a run presented " + std::to_string(made) + " times");
+  }
+  Check("a run");
+}
+
+void Send(const SDL_Event& event, const char* what) {
+  const std::uint32_t before = presents;
+  if (HandleEvent(event)) {
+    Broken(std::string(what) + " ended the loop");
+  }
+  const bool start = (event.type == SDL_JOYBUTTONDOWN && event.jbutton.button == 8) ||
+                     (event.type == SDL_KEYDOWN && KeyButton(event.key.keysym.sym) == 8);
+  // Only the Start button closing the menu presents, at once; everything else waits for a run.
+  if (presents - before > (start ? 1u : 0u)) {
+    Broken(std::string(what) + " presented");
+  }
+  Check(what);
+}
+
+void Step(std::uint8_t byte) {
+  const int kind = byte >> 5;
+  const int argument = byte & 31;
+  SDL_Event event{};
+  switch (kind) {
+    case 0:
+    case 1:
+      event.type = kind == 0 ? SDL_JOYBUTTONDOWN : SDL_JOYBUTTONUP;
+      event.jbutton.button = static_cast<Uint8>(argument);
+      event.jbutton.state = kind == 0 ? SDL_PRESSED : SDL_RELEASED;
+      Send(event, kind == 0 ? "a button down" : "a button up");
+      break;
+    case 2:
+    case 3:
+      event.type = kind == 2 ? SDL_KEYDOWN : SDL_KEYUP;
+      event.key.state = kind == 2 ? SDL_PRESSED : SDL_RELEASED;
+      event.key.keysym.sym = kPlayKeys[argument % kPlayKeyCount];
+      Send(event, kind == 2 ? "a key down" : "a key up");
+      break;
+    case 4:
+    case 5:
+      Tick();
+      break;
+    case 6:
+      if (argument < 16) {
+        StartButton();
+        Check("the Start button");
+      } else {
+        const Uint8 dropped[] = {SDL_JOYAXISMOTION, SDL_MOUSEMOTION, SDL_MOUSEBUTTONDOWN,
+                                 SDL_ACTIVEEVENT, SDL_VIDEOEXPOSE, SDL_USEREVENT};
+        event.type = dropped[argument % 6];
+        Send(event, "a dropped event");
+      }
+      break;
+    default:
+      for (int n = 2 + argument % 4; n > 0; --n) {
+        Tick();
+      }
+      break;
+  }
+}
+
+}  // namespace
+
+// The deal seeds rand from the clock; here the input sets it.
+extern "C" Uint32 __wrap_SDL_GetTicks() { return dealClock; }
+
+// Presents are counted and checked but go no further: SDL's copy of the whole screen would cost
+// more than everything else an input does.
+extern "C" void __wrap_SDL_UpdateRect(SDL_Surface* s, Sint32 x, Sint32 y, Uint32 w, Uint32 h) {
+  if (s != screen || x != 0 || y != 0 || w != 320 || h != 240) {
+    Broken("a present of less than the whole screen");
+  }
+  ++presents;
+}
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  setenv("SDL_VIDEODRIVER", "dummy", 0);
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  if (Init() == 0) {
+    Broken("the game could not start headless");
+  }
+  InitStick(0);
+  Start(1);
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size < 3) {
+    return 0;
+  }
+  Reset(static_cast<std::int8_t>(data[0] & 3), static_cast<Uint32>(data[1] << 8 | data[2]));
+  std::size_t at = 3;
+  if ((data[0] & 0x80) != 0 && size >= at + kCells) {
+    LayBoard(data + at);
+    at += kCells;
+  }
+  Check("the deal");
+  for (; at < size; ++at) {
+    Step(data[at]);
+  }
+  return 0;
+}
