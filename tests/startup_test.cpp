@@ -1,6 +1,5 @@
 // The executable as a whole: start-up failures, and the hand-over to the menu program at exit.
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,9 +14,7 @@ struct Outcome {
 };
 
 // Runs a program headless with the given extra environment, collecting its standard output.
-// After killAfterMs (if non-zero) it is sent SIGTERM, which SDL turns into a quit event.
-Outcome Start(const std::vector<std::string>& args, const std::vector<std::string>& env,
-          int killAfterMs = 0) {
+Outcome Start(const std::vector<std::string>& args, const std::vector<std::string>& env) {
   int pipeFds[2];
   EXPECT_EQ(pipe(pipeFds), 0);
   const pid_t pid = fork();
@@ -38,10 +35,6 @@ Outcome Start(const std::vector<std::string>& args, const std::vector<std::strin
     _exit(127);
   }
   close(pipeFds[1]);
-  if (killAfterMs > 0) {
-    usleep(static_cast<useconds_t>(killAfterMs) * 1000);
-    kill(pid, SIGTERM);
-  }
   Outcome run{"", -1};
   char buffer[512];
   for (ssize_t n; (n = read(pipeFds[0], buffer, sizeof buffer)) > 0;) {
@@ -99,11 +92,9 @@ TEST(Startup, QuitGameHandsOverToTheMenuProgram) {
 }
 
 TEST(Startup, GameWithoutItsMenuProgramEndsWithZero) {
-  // The real paths do not exist on a desktop: the hand-over fails and the process ends normally.
-  if (access("/usr/gp2x/gp2xmenu", X_OK) == 0) {
-    GTEST_SKIP() << "a real menu program is installed here";
-  }
-  const Outcome run = Start({GAME_EXE}, {}, 800);
+  // As on a desktop, where /usr/gp2x/gp2xmenu is not there: the hand-over fails, the process
+  // ends normally.
+  const Outcome run = Start({NO_MENU_EXE, "quit"}, {});
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.out, "");
 }
