@@ -80,18 +80,6 @@ void ExpectTilesOn(const Rows& marks, int skipC = -1, int skipR = -1) {
 
 void Tick() { ASSERT_TRUE(RunTick()); }
 
-// Small xorshift, independent of the game's rand.
-struct Prng {
-  std::uint32_t state;
-  std::uint32_t Next() {
-    state ^= state << 13;
-    state ^= state >> 17;
-    state ^= state << 5;
-    return state;
-  }
-  std::uint32_t Below(std::uint32_t n) { return Next() % n; }
-};
-
 TEST_F(GroupsTest, SelectMarksTheWholeGroupUnderTheCursorOnly) {
   struct Case {
     const char* name;

@@ -39,6 +39,21 @@ void RestoreAssets();
 // A joystick button event (SDL_JOYBUTTONDOWN or SDL_JOYBUTTONUP) of the given button.
 SDL_Event JoyButton(std::uint8_t type, std::uint8_t number);
 
+// A small xorshift generator for random tests, apart from the game's rand (which the deal uses).
+struct Prng {
+  std::uint32_t state;
+  std::uint32_t Next() {
+    state ^= state << 13;
+    state ^= state >> 17;
+    state ^= state << 5;
+    return state;
+  }
+  std::uint32_t Below(std::uint32_t n) { return Next() % n; }
+};
+
+// Whether any two neighbouring bubbles share a colour: whether a move is left.
+bool HasSameColourNeighbours();
+
 // The screen pixel at (x, y) as a 5:6:5 value.
 std::uint16_t ScreenPixel(int x, int y);
 // The 5:6:5 value that the screen shows for an 8-bit colour.

@@ -14,33 +14,9 @@
 
 namespace {
 
-// Small xorshift, independent of the game's rand (which the deal uses).
-struct Prng {
-  std::uint32_t state;
-  std::uint32_t Next() {
-    state ^= state << 13;
-    state ^= state >> 17;
-    state ^= state << 5;
-    return state;
-  }
-  std::uint32_t Below(std::uint32_t n) { return Next() % n; }
-};
-
 std::int8_t Wrapped(std::int8_t at, std::int8_t step, std::int8_t size) {
   const int moved = at + step;
   return static_cast<std::int8_t>(moved >= size ? 0 : moved < 0 ? size - 1 : moved);
-}
-
-bool HasSameColourNeighbours() {
-  for (int r = 0; r < 7; ++r) {
-    for (int c = 0; c < 10; ++c) {
-      const std::uint8_t k = PAN[c + 10 * r];
-      if (k != 0 && ((c < 9 && PAN[c + 1 + 10 * r] == k) || (r < 6 && PAN[c + 10 * (r + 1)] == k))) {
-        return true;
-      }
-    }
-  }
-  return false;
 }
 
 std::int8_t RandomStep(Prng& prng) {

@@ -21,18 +21,6 @@ class SettleTest : public ::testing::Test {
   void SetUp() override { ResetGame(); }
 };
 
-// Small xorshift, independent of the game's rand.
-struct Prng {
-  std::uint32_t state;
-  std::uint32_t Next() {
-    state ^= state << 13;
-    state ^= state >> 17;
-    state ^= state << 5;
-    return state;
-  }
-  std::uint32_t Below(std::uint32_t n) { return Next() % n; }
-};
-
 // Holds B with the cursor on (x, y) for two ticks: the first selects, the second pops.
 void SelectAndPop(std::int8_t x, std::int8_t y) {
   mx = x;
@@ -42,18 +30,6 @@ void SelectAndPop(std::int8_t x, std::int8_t y) {
   ASSERT_EQ(_check, 1);
   ASSERT_NE(checkPan[x + 10 * y], 0);
   ASSERT_TRUE(RunTick());
-}
-
-bool HasSameColourNeighbours() {
-  for (int r = 0; r < 7; ++r) {
-    for (int c = 0; c < 10; ++c) {
-      const std::uint8_t k = PAN[c + 10 * r];
-      if (k != 0 && ((c < 9 && PAN[c + 1 + 10 * r] == k) || (r < 6 && PAN[c + 10 * (r + 1)] == k))) {
-        return true;
-      }
-    }
-  }
-  return false;
 }
 
 // The bubbles of column c from top to bottom.
