@@ -3,8 +3,9 @@
 # builds together.
 
 JOBS ?= $(shell nproc)
-BUILD_PACKAGES := g++ cmake pkg-config libsdl1.2-compat-dev libsdl-mixer1.2-dev
-TEST_PACKAGES := $(BUILD_PACKAGES) googletest libgtest-dev libpulse0 libasound2 libx11-6 libxext6
+# The build also configures the tests, so GoogleTest comes with it.
+BUILD_PACKAGES := g++ cmake pkg-config libsdl1.2-compat-dev libsdl-mixer1.2-dev googletest libgtest-dev
+TEST_PACKAGES := $(BUILD_PACKAGES) libpulse0 libasound2 libx11-6 libxext6
 HEADLESS := SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 CTEST := ctest --output-on-failure -j $(JOBS) --timeout 300
 
@@ -49,6 +50,7 @@ clean:
 	rm -rf build build-*
 
 # The README screenshot, made by the game itself.
-screenshot: build
+screenshot: deps-build build
+	@tools/deps.sh imagemagick
 	$(HEADLESS) build/tools/screenshot build/screenshot.bmp
 	convert build/screenshot.bmp -scale 200% docs/screenshot.png

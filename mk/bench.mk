@@ -46,6 +46,7 @@ bench-footprint: deps-bench build
 	  LD_LIBRARY_PATH=$$lib $(HEADLESS) /usr/bin/time -v -o build/footprint-time.txt build/bubblegrid & \
 	  timer=$$!; sleep $(FOOTPRINT_SECONDS); \
 	  kill -TERM $$(pgrep -P $$timer) || echo "  the game had already ended"; \
+	  sleep 1; pkill -KILL -P $$timer 2>/dev/null && echo "  (classic SDL can hang in its SIGTERM handler: killed)"; \
 	  wait $$timer || true; \
 	  grep -E 'Maximum resident|Elapsed|Exit status' build/footprint-time.txt; \
 	done
