@@ -3,13 +3,13 @@
 
 #include <cstdint>
 #include <cstring>
-#include <set>
 #include <string>
 #include <vector>
 
 #include "app/app.h"
 #include "board/board.h"
 #include "harness.h"
+#include "state_check.h"
 #include "input/buttons.h"
 
 namespace {
@@ -25,33 +25,7 @@ std::int8_t RandomStep(Prng& prng) {
 }
 
 // The state every run of the tick must leave behind.
-void ExpectInvariants() {
-  int bubbles = 0;
-  int marked = 0;
-  std::set<std::uint8_t> labels;
-  std::set<std::uint8_t> colours;
-  for (int i = 0; i < kCells; ++i) {
-    ASSERT_LE(PAN[i], 5) << "cell " << i;
-    bubbles += PAN[i] != 0 ? 1 : 0;
-    if (checkPan[i] != 0) {
-      ASSERT_NE(PAN[i], 0) << "label on empty cell " << i;
-      ++marked;
-      labels.insert(checkPan[i]);
-      colours.insert(PAN[i]);
-    }
-  }
-  ASSERT_EQ(_gu, bubbles);
-  ASSERT_LE(labels.size(), 1u);
-  ASSERT_LE(colours.size(), 1u);  // a selection never mixes colours
-  if (marked != 0) {
-    ASSERT_EQ(_check, 1);
-    ASSERT_EQ(sum, marked);
-  }
-  ASSERT_GE(mx, 0);
-  ASSERT_LT(mx, 10);
-  ASSERT_GE(my, 0);
-  ASSERT_LT(my, 7);
-}
+void ExpectInvariants() { ASSERT_EQ(StateFault(), ""); }
 
 // What a run went through, so the test can show that it reached the transitions it guards.
 struct Seen {
