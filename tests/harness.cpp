@@ -96,6 +96,12 @@ bool WaitPresents(std::size_t n, std::uint32_t timeoutMs) {
                             [n] { return presents.size() >= n; });
 }
 
+void DrainEvents() {
+  SDL_Event stale;
+  while (SDL_PollEvent(&stale) != 0) {
+  }
+}
+
 void ResetGame() {
   for (ButtonFlag* flag :
        {&isUPkey, &isUPLEFTkey, &isLEFTkey, &isDOWNLEFTkey, &isDOWNkey, &isDOWNRIGHTkey,

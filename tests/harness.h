@@ -24,6 +24,8 @@ void SetPresentHook(PresentHook hook);
 // Waits until at least n presents have been recorded since ClearRecords; false on timeout.
 bool WaitPresents(std::size_t n, std::uint32_t timeoutMs = 5000);
 
+// Drops every event still queued, so a test starts from an empty queue.
+void DrainEvents();
 // Back to the state right after start-up: play mode, menu closed, no button held, a fresh board.
 void ResetGame();
 // Puts a board given as seven rows of ten characters ('.' empty, '1'..'5' colours) in place,

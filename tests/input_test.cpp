@@ -118,9 +118,7 @@ TEST_F(Buttons, AllKeyClearKeepsDirectionsAndEnter) {
 }
 
 TEST_F(Buttons, WaitKeyTakesOnePressAndRelease) {
-  SDL_Event ignored{};
-  while (SDL_PollEvent(&ignored) != 0) {
-  }
+  DrainEvents();
   isRIGHTkey = 1;
   isDOWNkey = 1;
   SDL_Event e = JoyButton(SDL_JOYBUTTONUP, D);  // dropped: no press yet

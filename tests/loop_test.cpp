@@ -47,9 +47,7 @@ void Play(const std::function<void()>& driver) {
 class Loop : public ::testing::Test {
  protected:
   void SetUp() override {
-    SDL_Event stale;
-    while (SDL_PollEvent(&stale) != 0) {
-    }
+    DrainEvents();
     ResetGame();
   }
   void TearDown() override {

@@ -108,9 +108,7 @@ std::uint32_t Seed() {
 class Soak : public ::testing::Test {
  protected:
   void SetUp() override {
-    SDL_Event stale;
-    while (SDL_PollEvent(&stale) != 0) {
-    }
+    DrainEvents();
     ResetGame();
   }
   void TearDown() override {
