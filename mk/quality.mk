@@ -16,10 +16,10 @@ TEST_RUNS += test-static test-uchar test-asan
 # The asset generator is left out of the analysis: its output bytes are pinned by the
 # assets_reproducible test, and its findings (brace style, casts) are not the game's.
 # STATIC_FILES is the regular expression of the files clang-tidy reads.
-STATIC_FILES := ^$(CURDIR)/(src/|tools/(?!assetgen\.cpp$$))
+STATIC_FILES := ^$(CURDIR)/(src/|tools/(?!assetgen/))
 CPPCHECK_FLAGS := --enable=warning,style,performance,portability --inconclusive --std=c++17 \
   --library=sdl --library=posix --suppressions-list=tools/cppcheck.supp --error-exitcode=1 \
-  --quiet --file-filter='src/*' --file-filter='tools/*' -itools/assetgen.cpp
+  --quiet --file-filter='src/*' --file-filter='tools/*' -itools/assetgen
 
 # A sanitizer report ends the process with a failure status (the build passes
 # -fno-sanitize-recover=all), and the test around it fails; a leak fails the same way at exit.
