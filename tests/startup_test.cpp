@@ -13,6 +13,21 @@ struct Outcome {
   int status;  // exit status, or -1 when it did not exit normally
 };
 
+// Replaces the process with the program args[0]. In a cross build it goes through the emulator
+// that runs the tests, since this machine's kernel cannot start a program built for the target.
+void Exec(const std::vector<std::string>& args) {
+  const char* const emulator[] = {EMULATOR_ARGS nullptr};
+  std::vector<char*> argv;
+  for (const char* const* word = emulator; *word != nullptr; ++word) {
+    argv.push_back(const_cast<char*>(*word));
+  }
+  for (const std::string& a : args) {
+    argv.push_back(const_cast<char*>(a.c_str()));
+  }
+  argv.push_back(nullptr);
+  execvp(argv[0], argv.data());
+}
+
 // Runs a program headless with the given extra environment, collecting its standard output.
 Outcome Start(const std::vector<std::string>& args, const std::vector<std::string>& env) {
   int pipeFds[2];
@@ -26,12 +41,7 @@ Outcome Start(const std::vector<std::string>& args, const std::vector<std::strin
     for (const std::string& e : env) {
       putenv(const_cast<char*>(e.c_str()));
     }
-    std::vector<char*> argv;
-    for (const std::string& a : args) {
-      argv.push_back(const_cast<char*>(a.c_str()));
-    }
-    argv.push_back(nullptr);
-    execv(argv[0], argv.data());
+    Exec(args);
     _exit(127);
   }
   close(pipeFds[1]);
