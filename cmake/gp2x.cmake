@@ -90,10 +90,12 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 if(GP2X_STATIC)
-  # The console has no shared SDL to speak of: games carry their libraries.
+  # Handheld games carry their libraries: link them in, with what they need in turn.
   set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
-  set(CMAKE_FIND_LIBRARY_SUFFIXES ".a")
   set(PKG_CONFIG_ARGN "--static")
+  # Only archives are looked for; the platform's settings come after this file, so the choice
+  # goes in a rules override, read once they are in.
+  set(CMAKE_USER_MAKE_RULES_OVERRIDE "${CMAKE_CURRENT_LIST_DIR}/gp2x-static.cmake")
 endif()
 
 if(GP2X_EMULATOR)
