@@ -37,3 +37,7 @@ void StartButton();
 bool HandleEvent(const SDL_Event& event);
 // Polls and handles events without ever sleeping until done is set.
 void EventLoop();
+// Makes SIGINT and SIGTERM only note themselves, unless they were ignored from the start.
+void CatchQuitSignals();
+// Turns a noted SIGINT or SIGTERM into a quit event, on the thread that runs the event loop.
+void PushQuitOnSignal();

@@ -35,6 +35,12 @@ int Init() {
     return 0;
   }
   if (Mix_OpenAudio(22050, AUDIO_S16LSB, 2, 256) < 0) {
+    // Standard output stays silent here, as it always has on the console; a desktop without a
+    // sound device would otherwise end with no word at all.
+    std::fprintf(stderr,
+                 "Unable to open the sound device: %s; to play without sound, set "
+                 "SDL_AUDIODRIVER=dummy\n",
+                 SDL_GetError());
     return 0;
   }
 

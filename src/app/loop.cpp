@@ -102,6 +102,7 @@ bool HandleEvent(const SDL_Event& event) {
 void EventLoop() {
   SDL_Event event;
   while (done == 0) {
+    PushQuitOnSignal();
     while (SDL_PollEvent(&event) != 0) {
       if (HandleEvent(event)) {
         return;
@@ -114,6 +115,7 @@ int GameMain() {
   if (Init() == 0) {
     return 1;
   }
+  CatchQuitSignals();  // after SDL_Init, which puts its own handlers in place
   SDL_ShowCursor(0);
   std::atexit(Quit);
   InitStick(0);
