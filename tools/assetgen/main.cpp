@@ -4,9 +4,10 @@
 // rest), so the committed assets can be rebuilt and checked byte for byte. Nothing here reads
 // the clock, a font or the library's random engines.
 //
-// Transparency is the exact colour key (0, 255, 0). Edges are anti-aliased only against a
-// dark colour belonging to the object itself, never against the key, so no greenish fringe
-// can appear on screen.
+// In the sheets, transparency is the exact colour key (0, 255, 0). Edges are anti-aliased
+// only against a dark colour belonging to the object itself, never against the key, so no
+// greenish fringe can appear on screen. The icons, which the game does not embed, are PNGs
+// with a real alpha channel instead.
 
 #include <cstdio>
 #include <cstring>
@@ -15,6 +16,8 @@
 
 #include "bmp.h"
 #include "bytes.h"
+#include "icons.h"
+#include "png.h"
 #include "sheets.h"
 #include "sounds.h"
 #include "wav.h"
@@ -26,9 +29,10 @@ using namespace assetgen;
 void usage(std::FILE* to) {
   std::fprintf(to,
                "usage: assetgen OUTDIR\n"
-               "Draws bubblegrid's images and sounds and writes them into OUTDIR:\n"
+               "Draws bubblegrid's images, sounds and icons and writes them into OUTDIR:\n"
                "  digit.bmp kelm.bmp image.bmp bubble.bmp menu.bmp\n"
                "  choice.wav pung.wav un.wav\n"
+               "  icon-32.png icon-48.png icon-64.png icon-128.png\n"
                "The output depends on nothing but this program, so it can be compared\n"
                "byte for byte with the committed assets.\n");
 }
@@ -45,10 +49,9 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string dir = argv[1];
-  // The game and its loaders rely on these exact lengths.
   struct Out {
     const char* name;
-    std::size_t size;
+    std::size_t size;  // the game and its loaders rely on these exact lengths; 0: any
     std::function<Bytes()> make;
   };
   const Out outs[] = {
@@ -60,10 +63,14 @@ int main(int argc, char** argv) {
       {"choice.wav", 3968, [] { return encodeAdpcmWav(synthChoice(3 * 2036, 44100), 44100, 3, 3968); }},
       {"pung.wav", 6514, [] { return encodePcmWav(synthPung((6514 - 44) / 2, 16000), 16000, 16); }},
       {"un.wav", 1080, [] { return encodePcmWav(synthUn(1080 - 44, 22050), 22050, 8); }},
+      {"icon-32.png", 0, [] { return encodePng(drawIcon(32)); }},
+      {"icon-48.png", 0, [] { return encodePng(drawIcon(48)); }},
+      {"icon-64.png", 0, [] { return encodePng(drawIcon(64)); }},
+      {"icon-128.png", 0, [] { return encodePng(drawIcon(128)); }},
   };
   for (const Out& o : outs) {
     const Bytes b = o.make();
-    if (b.size() != o.size) {
+    if (o.size != 0 && b.size() != o.size) {
       std::fprintf(stderr, "assetgen: %s came out %zu bytes, not %zu\n", o.name, b.size(), o.size);
       return 1;
     }
