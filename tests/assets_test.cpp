@@ -744,9 +744,6 @@ struct Icon {
   int size = 0;
   std::vector<Rgba> px;
   Rgba at(int x, int y) const { return px[static_cast<std::size_t>(y * size + x)]; }
-  std::uint8_t alpha(int x, int y) const {
-    return x < 0 || y < 0 || x >= size || y >= size ? 0 : at(x, y).a;
-  }
 };
 
 // Reads icon-SIZE.png, failing on any fault of the file's structure: the signature, IHDR,
@@ -807,7 +804,7 @@ void readIcon(int size, Icon* icon) {
   for (int y = 0; y < size; ++y) {
     const std::uint8_t* row = &raw[stride * static_cast<std::size_t>(y)];
     ASSERT_EQ(row[0], 0) << "row " << y << " filter: every row is stored unfiltered";
-    for (int x = 0; x < size; ++x) icon->px.push_back({row[1 + 4 * x], row[2 + 4 * x], row[3 + 4 * x], row[4 + 4 * x]});
+    for (const std::uint8_t* p = row + 1; p < row + stride; p += 4) icon->px.push_back({p[0], p[1], p[2], p[3]});
   }
 }
 
@@ -836,7 +833,7 @@ TEST(Icons, CornersAreTransparent) {
     Icon icon;
     ASSERT_NO_FATAL_FAILURE(readIcon(size, &icon));
     for (int y : {0, size - 1})
-      for (int x : {0, size - 1}) EXPECT_EQ(icon.alpha(x, y), 0) << x << ',' << y;
+      for (int x : {0, size - 1}) EXPECT_EQ(icon.at(x, y).a, 0) << x << ',' << y;
   }
 }
 
