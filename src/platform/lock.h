@@ -1,5 +1,5 @@
-// Holding one of SDL's mutexes for the rest of a scope. SDL's mutex is a pthread mutex beneath
-// on every target, so ThreadSanitizer sees it too.
+// Holding one of SDL's mutexes for the rest of a scope. On Linux SDL's mutex is a pthread mutex
+// beneath, so ThreadSanitizer sees it too.
 #pragma once
 #include <SDL_mutex.h>
 

@@ -3,9 +3,9 @@
 // order matters, a lock does it.
 //
 // gcc 4.7 and later, and clang, have the __atomic builtins: relaxed, they are a plain ldrb/strb
-// on the handheld's ARMv4T and ThreadSanitizer still sees an atomic access. The handheld's own
-// gcc 4.0/4.1 have none; there a volatile byte does, on its single ARM920T core. std::atomic is
-// no use there: it calls __sync_synchronize, a kernel helper that Linux 2.4 lacks.
+// on the handheld's ARMv4T, and ThreadSanitizer still sees an atomic access. The handheld's own
+// gcc 4.0/4.1 have none; a volatile byte does the same there, on its single ARM920T core.
+// std::atomic is no use: on ARMv4T it calls __sync_synchronize, a kernel helper Linux 2.4 lacks.
 #pragma once
 #include <SDL_stdinc.h>
 
@@ -36,7 +36,8 @@ struct SharedByte {
 #endif
 
 #if __cplusplus >= 201103L && __cplusplus < 202002L
-  // Still an aggregate up to C++17; a copy would read the byte as a plain one.
+  // A copy would read the byte as a plain one. C++98 cannot refuse it and keep the aggregate;
+  // C++11 to C++17, the tests' language, can.
   SharedByte(const SharedByte&) = delete;
 #endif
 
