@@ -13,7 +13,7 @@ namespace {
 // An asset that does not decode would draw nothing or crash later: say which one, and stop.
 // The mixer is already playing by then; its thread must not outlive the process's exit.
 bool Decoded(const void* asset, const char* name) {
-  if (asset == nullptr) {
+  if (asset == NULL) {
     std::printf("Unable to decode embedded asset %s: %s\n", name, SDL_GetError());
     Mix_CloseAudio();
     SDL_Quit();
@@ -30,7 +30,7 @@ int Init() {
     return 0;
   }
   screen = SDL_SetVideoMode(320, 240, 16, SDL_FULLSCREEN);
-  if (screen == nullptr) {
+  if (screen == NULL) {
     std::printf("Unable to set 320x240 video: %s\n", SDL_GetError());
     return 0;
   }
