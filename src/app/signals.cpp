@@ -8,10 +8,12 @@
 #include <string.h>
 
 #include "app/app.h"
+#include "platform/shared_byte.h"
 
 namespace {
 
-volatile sig_atomic_t quitSignal = 0;
+// Set by the handler on whichever thread took the signal; a whole-byte store is signal-safe.
+SharedByte<Uint8> quitSignal = {0};
 
 void NoteQuitSignal(int) {
   quitSignal = 1;
