@@ -73,7 +73,7 @@ if [ "$(sed 's|^usr/||' "$tmp/tree")" = "$(cat "$tmp/expected")" ]; then
   pass "install tree under /usr ($bindir/bubblegrid)"
 else
   fail "install tree (- missing, + stray):"
-  sed 's|^usr/||' "$tmp/tree" | diff "$tmp/expected" - | grep '^[-+][^-+]' || true
+  sed 's|^usr/||' "$tmp/tree" | diff -u "$tmp/expected" - | grep '^[-+][^-+]' || true
 fi
 
 # The desktop entry names the installed command and icon; validate-tree follows the
@@ -119,7 +119,7 @@ else
     if [ "$status" -eq 0 ]; then
       pass "installed game ends with status 0 on SIG$sig"
     else
-      fail "installed game ended with status $status on SIG$sig (137: did not end in 10 s)"
+      fail "installed game ended with status $status on SIG$sig$([ "$status" -ne 137 ] || echo ': killed, it did not end in 10 s')"
       cat "$tmp/game.out"
     fi
   done
@@ -143,7 +143,7 @@ if [ -n "$deb" ]; then
     fail "versions differ: project $version, package $(field Version), changelog $changelog, metainfo $release"
   fi
 
-  dpkg-deb --fsys-tarfile "$deb" | tar -t | sed 's|^\./||; /\/$/d' | sort >"$tmp/deb"
+  dpkg-deb --fsys-tarfile "$deb" | tar -t | sed 's|^\./||; /\/$/d; /^$/d' | sort >"$tmp/deb"
   if diff <(grep -v '/$' "$tmp/tree") "$tmp/deb" >"$tmp/deb.diff"; then
     pass "package holds the install tree"
   else
