@@ -93,8 +93,8 @@ manual() { man --warnings -l "$1" >/dev/null; }  # the warnings are on stderr
 quiet "man --warnings" "" manual "$usr/share/man/man6/bubblegrid.6.gz"
 
 # The installed game, headless, ended by a signal. A background job of a script starts with
-# SIGINT ignored, and SDL leaves an ignored signal alone, so the game gets both back at their
-# defaults; it is sent the signal once SDL has its handler in place.
+# SIGINT ignored, and the game leaves an ignored signal alone, so it gets both back at their
+# defaults; it is sent the signal once the game has its handler in place.
 menu=$(cache BUBBLEGRID_MENU_PROGRAM)
 if [ -e "$menu" ]; then
   fail "the game would hand over to $menu, which exists here: cannot check its exit status"
