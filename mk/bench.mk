@@ -34,7 +34,7 @@ bench-callgrind: bench-build
 	LD_LIBRARY_PATH=$$(tools/classic-sdl.sh build-bench/classic-sdl) tools/callgrind.sh build-bench/bench/bubblegrid_runs
 
 # The game runs headless for FOOTPRINT_SECONDS on the desktop library, then on classic SDL
-# 1.2.15, and is ended with SIGTERM, which SDL turns into a quit event; the hand-over to the
+# 1.2.15, and is ended with SIGTERM, which the game turns into a quit event; the hand-over to the
 # console's menu program (/usr/gp2x/gp2xmenu) then fails on a desktop and the game exits 0.
 bench-footprint: deps-bench build
 	@size build/bubblegrid
@@ -46,7 +46,6 @@ bench-footprint: deps-bench build
 	  LD_LIBRARY_PATH=$$lib $(HEADLESS) /usr/bin/time -v -o build/footprint-time.txt build/bubblegrid & \
 	  timer=$$!; sleep $(FOOTPRINT_SECONDS); \
 	  kill -TERM $$(pgrep -P $$timer) || echo "  the game had already ended"; \
-	  sleep 1; pkill -KILL -P $$timer 2>/dev/null && echo "  (classic SDL can hang in its SIGTERM handler: killed)"; \
 	  wait $$timer || true; \
 	  grep -E 'Maximum resident|Elapsed|Exit status' build/footprint-time.txt; \
 	done

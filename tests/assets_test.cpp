@@ -1,5 +1,6 @@
 // Checks the embedded images and sounds the way the game uses them: decoded by SDL and
-// SDL_mixer from memory, with pure green as the only transparency.
+// SDL_mixer from memory, with pure green as the only transparency. The icons, which are not
+// embedded, are read from the tree and checked as PNG files.
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
@@ -8,6 +9,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -700,6 +703,204 @@ TEST(MenuSheet, HighlightedHalfGlowsAroundTheLabels) {
     EXPECT_GT(paleRight, 60);
     EXPECT_GT(lighter, 250) << "glow around the label";
     EXPECT_EQ(darker, 0) << "the glow only ever lightens";
+  }
+}
+
+// ---------------------------------------------------------------- icons
+
+// The icons are files beside the game, not embedded in it, so they are read from the tree.
+std::vector<std::uint8_t> readAssetFile(const std::string& name) {
+  std::ifstream in(std::string(ASSETS_DIR) + "/" + name, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::uint32_t be32(const std::uint8_t* p) {
+  return static_cast<std::uint32_t>(p[0]) << 24 | static_cast<std::uint32_t>(p[1]) << 16 | p[2] << 8 | p[3];
+}
+
+std::uint32_t crc32(const std::uint8_t* p, std::size_t n) {
+  std::uint32_t c = 0xffffffffu;
+  for (std::size_t i = 0; i < n; ++i) {
+    c ^= p[i];
+    for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xedb88320u & (0u - (c & 1)));
+  }
+  return ~c;
+}
+
+std::uint32_t adler32(const std::vector<std::uint8_t>& b) {
+  std::uint32_t s1 = 1, s2 = 0;
+  for (std::uint8_t v : b) {
+    s1 = (s1 + v) % 65521;
+    s2 = (s2 + s1) % 65521;
+  }
+  return s2 << 16 | s1;
+}
+
+struct Rgba {
+  std::uint8_t r, g, b, a;
+};
+
+struct Icon {
+  int size = 0;
+  std::vector<Rgba> px;
+  Rgba at(int x, int y) const { return px[static_cast<std::size_t>(y * size + x)]; }
+};
+
+// Reads icon-SIZE.png, failing on any fault of the file's structure: the signature, IHDR,
+// each chunk's CRC, the zlib stream of stored blocks with its Adler-32, and the row filters.
+void readIcon(int size, Icon* icon) {
+  const std::vector<std::uint8_t> f = readAssetFile("icon-" + std::to_string(size) + ".png");
+  const std::uint8_t signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  ASSERT_GE(f.size(), 8u) << "missing or empty";
+  ASSERT_EQ(std::memcmp(f.data(), signature, 8), 0) << "PNG signature";
+  std::vector<std::string> types;
+  std::vector<std::uint8_t> ihdr, idat;
+  for (std::size_t at = 8; at < f.size();) {
+    ASSERT_LE(at + 12, f.size()) << "truncated chunk";
+    const std::uint32_t n = be32(&f[at]);
+    ASSERT_LE(n, f.size() - at - 12) << "chunk runs past the end of the file";
+    const std::string type(reinterpret_cast<const char*>(&f[at + 4]), 4);
+    EXPECT_EQ(be32(&f[at + 8 + n]), crc32(&f[at + 4], n + 4)) << "CRC of " << type;
+    types.push_back(type);
+    const std::vector<std::uint8_t> body(f.begin() + static_cast<std::ptrdiff_t>(at + 8),
+                                         f.begin() + static_cast<std::ptrdiff_t>(at + 8 + n));
+    if (type == "IHDR") ihdr = body;
+    if (type == "IDAT") idat = body;
+    at += 12 + n;
+  }
+  ASSERT_EQ(types, (std::vector<std::string>{"IHDR", "IDAT", "IEND"}));
+  ASSERT_EQ(ihdr.size(), 13u);
+  EXPECT_EQ(be32(&ihdr[0]), static_cast<std::uint32_t>(size)) << "width";
+  EXPECT_EQ(be32(&ihdr[4]), static_cast<std::uint32_t>(size)) << "height";
+  EXPECT_EQ(ihdr[8], 8) << "bit depth";
+  EXPECT_EQ(ihdr[9], 6) << "colour type RGBA";
+  EXPECT_EQ(ihdr[10] | ihdr[11] | ihdr[12], 0) << "compression, filter method, interlace";
+
+  // zlib: deflate header, then stored blocks only, then the Adler-32 of what they hold
+  ASSERT_GE(idat.size(), 2u + 5 + 4);
+  EXPECT_EQ(idat[0] & 0x0f, 8) << "deflate";
+  EXPECT_EQ((idat[0] << 8 | idat[1]) % 31, 0) << "zlib header check";
+  EXPECT_EQ(idat[1] & 0x20, 0) << "no preset dictionary";
+  std::vector<std::uint8_t> raw;
+  std::size_t at = 2;
+  for (bool final = false; !final;) {
+    ASSERT_LE(at + 5, idat.size()) << "stream ends before its final block";
+    final = idat[at] & 1;
+    ASSERT_EQ(idat[at] >> 1, 0) << "not a stored block";
+    const std::uint32_t len = idat[at + 1] | idat[at + 2] << 8, nlen = idat[at + 3] | idat[at + 4] << 8;
+    ASSERT_EQ(len ^ nlen, 0xffffu) << "LEN and NLEN";
+    ASSERT_LE(at + 5 + len, idat.size());
+    raw.insert(raw.end(), idat.begin() + static_cast<std::ptrdiff_t>(at + 5),
+               idat.begin() + static_cast<std::ptrdiff_t>(at + 5 + len));
+    at += 5 + len;
+  }
+  ASSERT_EQ(at + 4, idat.size()) << "the Adler-32 must end the stream";
+  EXPECT_EQ(be32(&idat[at]), adler32(raw)) << "Adler-32";
+  const std::size_t stride = 1 + 4 * static_cast<std::size_t>(size);
+  ASSERT_EQ(raw.size(), stride * static_cast<std::size_t>(size)) << "image data length";
+
+  icon->size = size;
+  icon->px.clear();
+  for (int y = 0; y < size; ++y) {
+    const std::uint8_t* row = &raw[stride * static_cast<std::size_t>(y)];
+    ASSERT_EQ(row[0], 0) << "row " << y << " filter: every row is stored unfiltered";
+    for (const std::uint8_t* p = row + 1; p < row + stride; p += 4) icon->px.push_back({p[0], p[1], p[2], p[3]});
+  }
+}
+
+const int kIconSizes[] = {32, 48, 64, 128};
+
+// The pile: red on top, blue below left, yellow below right; in fractions of the icon's size.
+const struct {
+  int colour;
+  const char* name;
+  double cx, cy;
+} kIconBalls[] = {{1, "red", 0.5, 0.305}, {3, "blue", 0.275, 0.695}, {2, "yellow", 0.725, 0.695}};
+constexpr double kIconBallRadius = 0.2345;
+
+TEST(IconFiles, AreRgbaPngsOfTheirSizesWithValidChunksAndStream) {
+  for (int size : kIconSizes) {
+    SCOPED_TRACE("icon-" + std::to_string(size));
+    Icon icon;
+    readIcon(size, &icon);
+    EXPECT_EQ(icon.px.size(), static_cast<std::size_t>(size * size));
+  }
+}
+
+TEST(Icons, CornersAreTransparent) {
+  for (int size : kIconSizes) {
+    SCOPED_TRACE("icon-" + std::to_string(size));
+    Icon icon;
+    ASSERT_NO_FATAL_FAILURE(readIcon(size, &icon));
+    for (int y : {0, size - 1})
+      for (int x : {0, size - 1}) EXPECT_EQ(icon.at(x, y).a, 0) << x << ',' << y;
+  }
+}
+
+// Mean colour, in Lab, of the pixels whose centres lie within r of (cx, cy).
+template <class At>
+Lab discMean(At at, double cx, double cy, double r) {
+  double sum[3] = {0, 0, 0};
+  int n = 0;
+  for (int y = static_cast<int>(cy - r); y <= static_cast<int>(cy + r); ++y)
+    for (int x = static_cast<int>(cx - r); x <= static_cast<int>(cx + r); ++x) {
+      const double dx = x + 0.5 - cx, dy = y + 0.5 - cy;
+      if (dx * dx + dy * dy >= r * r) continue;
+      const Colour c = at(x, y);
+      sum[0] += toLinear(c.r);
+      sum[1] += toLinear(c.g);
+      sum[2] += toLinear(c.b);
+      ++n;
+    }
+  for (double& s : sum) s /= n;
+  return linearToLab(sum);
+}
+
+TEST(Icons, BubblesAreShadedLikeTheBubbleSheet) {
+  const Picture& sheet = bubbles();
+  ASSERT_TRUE(sheet.ok());
+  constexpr double kInner = 0.8;  // of the radius: clear of the rim and of the balls in front
+  for (int size : kIconSizes) {
+    Icon icon;
+    ASSERT_NO_FATAL_FAILURE(readIcon(size, &icon));
+    for (const auto& b : kIconBalls) {
+      SCOPED_TRACE("icon-" + std::to_string(size) + ", " + b.name);
+      const Lab drawn = discMean(
+          [&](int x, int y) {
+            const Rgba p = icon.at(x, y);
+            return Colour{p.r, p.g, p.b};
+          },
+          b.cx * size, b.cy * size, kInner * kIconBallRadius * size);
+      const int k = b.colour - 1;
+      const Lab game = discMean([&](int x, int y) { return sheet.at(32 * k + x, y); }, 16.0, 16.0, kInner * 14.0);
+      EXPECT_LT(deltaE(drawn, game), 3.0) << "the game's ball, at the icon's scale";
+    }
+  }
+}
+
+TEST(Icons, AreOpaqueDiscsWithEdgesAntialiasedInAlpha) {
+  for (int size : kIconSizes) {
+    SCOPED_TRACE("icon-" + std::to_string(size));
+    Icon icon;
+    ASSERT_NO_FATAL_FAILURE(readIcon(size, &icon));
+    int holes = 0, strays = 0, partial = 0;
+    for (int y = 0; y < size; ++y)
+      for (int x = 0; x < size; ++x) {
+        // how far the pixel centre lies outside the nearest ball (negative: inside)
+        double outside = 1e9;
+        for (const auto& b : kIconBalls)
+          outside = std::min(outside, std::hypot(x + 0.5 - b.cx * size, y + 0.5 - b.cy * size) -
+                                          kIconBallRadius * size);
+        const std::uint8_t a = icon.at(x, y).a;
+        // a pixel reaches 0.71 from its centre, so only those closer to an outline are cut
+        if (outside < -0.75) holes += a != 255;
+        else if (outside > 0.75) strays += a != 0;
+        else partial += a != 0 && a != 255;
+      }
+    EXPECT_EQ(holes, 0) << "see-through pixels inside the bubbles";
+    EXPECT_EQ(strays, 0) << "visible pixels off the bubbles";
+    // a mask without anti-aliasing has none; the outline crosses about 4 x size pixels
+    EXPECT_GT(partial, 2 * size) << "edges anti-aliased in alpha";
   }
 }
 

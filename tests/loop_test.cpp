@@ -9,6 +9,7 @@
 #include "board/board.h"
 #include "harness.h"
 #include "input/buttons.h"
+#include "platform/lock.h"
 #include "view/view.h"
 
 namespace {
@@ -29,7 +30,7 @@ void PushQuit() {
 // Reads game state the way the Start button does: never in the middle of a run.
 template <typename T>
 T Locked(const T& value) {
-  std::lock_guard<std::mutex> hold(tickLock);
+  ScopedLock hold(tickLock);
   return value;
 }
 

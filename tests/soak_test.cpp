@@ -2,6 +2,7 @@
 // runs of the tick, with the state checked at every present.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <functional>
 #include <sstream>
@@ -12,6 +13,7 @@
 #include "app/app.h"
 #include "board/board.h"
 #include "harness.h"
+#include "platform/lock.h"
 #include "random_play.h"
 #include "state_check.h"
 #include "view/view.h"
@@ -91,7 +93,7 @@ void LayEndBoards(const std::atomic<bool>& playing) {
     if (runs < next) {
       continue;
     }
-    std::lock_guard<std::mutex> hold(tickLock);
+    ScopedLock hold(tickLock);
     if (GAME == 1 && isMenu == 0) {
       SetBoard(kEndBoards[laid++ % 3]);
       DrawBubble();
@@ -160,7 +162,7 @@ TEST_F(Soak, RandomPlayKeepsTheStateWholeOverThousandsOfRuns) {
     // Quit game was chosen and its run was the last one: start the tick again and play on.
     WaitTickIdle();
     {
-      std::lock_guard<std::mutex> hold(tickLock);
+      ScopedLock hold(tickLock);
       if (done != 1 || isMenu != 1 || _currMenu != 2) {
         faults.push_back("the loop ended with neither Quit game nor a quit event");
       }

@@ -1,5 +1,6 @@
 // The game with its hand-over pointed at a stub program, driven from inside by a scripted
 // player, and able to make one SDL call fail. Usage: variant_game MODE, where MODE is
+//   play        play until something else ends the game; says "playing" at the first present
 //   quit        play, then send a quit event
 //   menu-quit   play, open the menu and choose Quit game
 //   soak SEED   play a seeded random stream through the real loop and timer, checking the state
@@ -97,6 +98,10 @@ extern "C" {
 void __real_SDL_UpdateRect(SDL_Surface* s, Sint32 x, Sint32 y, Uint32 w, Uint32 h);
 void __wrap_SDL_UpdateRect(SDL_Surface* s, Sint32 x, Sint32 y, Uint32 w, Uint32 h) {
   static std::uint32_t presents = 0;
+  if (mode == "play" && presents++ == 0) {
+    std::printf("playing\n");
+    std::fflush(stdout);
+  }
   if (mode == "soak") {
     // Every present happens under the tick's lock, so the state is still.
     if (s != screen || x != 0 || y != 0 || w != 320 || h != 240) {
@@ -140,6 +145,7 @@ SDL_Surface* __wrap_SDL_SetVideoMode(int w, int h, int bpp, Uint32 flags) {
 int __real_Mix_OpenAudio(int rate, Uint16 format, int channels, int chunk);
 int __wrap_Mix_OpenAudio(int rate, Uint16 format, int channels, int chunk) {
   if (Failing("fail-mixer")) {
+    SDL_SetError("no sound card here");
     return -1;
   }
   return __real_Mix_OpenAudio(rate, format, channels, chunk);

@@ -2,6 +2,7 @@
 // Usage: screenshot OUT.bmp
 #include <SDL.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>

@@ -3,12 +3,10 @@
 #pragma once
 #include <SDL.h>
 
-#include <mutex>
-
 extern SDL_TimerID tmSet;  // the pending run of the tick
 // Serialises each run of the tick with the Start-button action: both draw, present and change
 // the mode flags.
-extern std::mutex tickLock;
+extern SDL_mutex* const tickLock;
 // Where the exit hand-over goes; set per executable (see CMake's BUBBLEGRID_MENU_* settings).
 extern const char* const kMenuDir;
 extern const char* const kMenuProgram;
@@ -37,3 +35,7 @@ void StartButton();
 bool HandleEvent(const SDL_Event& event);
 // Polls and handles events without ever sleeping until done is set.
 void EventLoop();
+// Makes SIGINT and SIGTERM only note themselves, unless they were ignored from the start.
+void CatchQuitSignals();
+// Turns a noted SIGINT or SIGTERM into a quit event, on the thread that runs the event loop.
+void PushQuitOnSignal();

@@ -9,6 +9,6 @@ void Quit() {
   if (chdir(kMenuDir) != 0) {
     // Nothing to do about it: the hand-over is tried all the same.
   }
-  execl(kMenuProgram, kMenuProgram, static_cast<char*>(nullptr));
+  execl(kMenuProgram, kMenuProgram, static_cast<char*>(NULL));
   // Still here: the menu program is missing and the process ends with status 0.
 }

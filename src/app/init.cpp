@@ -13,7 +13,7 @@ namespace {
 // An asset that does not decode would draw nothing or crash later: say which one, and stop.
 // The mixer is already playing by then; its thread must not outlive the process's exit.
 bool Decoded(const void* asset, const char* name) {
-  if (asset == nullptr) {
+  if (asset == NULL) {
     std::printf("Unable to decode embedded asset %s: %s\n", name, SDL_GetError());
     Mix_CloseAudio();
     SDL_Quit();
@@ -30,11 +30,17 @@ int Init() {
     return 0;
   }
   screen = SDL_SetVideoMode(320, 240, 16, SDL_FULLSCREEN);
-  if (screen == nullptr) {
+  if (screen == NULL) {
     std::printf("Unable to set 320x240 video: %s\n", SDL_GetError());
     return 0;
   }
   if (Mix_OpenAudio(22050, AUDIO_S16LSB, 2, 256) < 0) {
+    // Standard output stays silent here, as it always has on the console; a desktop without a
+    // sound device would otherwise end with no word at all.
+    std::fprintf(stderr,
+                 "Unable to open the sound device: %s; to play without sound, set "
+                 "SDL_AUDIODRIVER=dummy\n",
+                 SDL_GetError());
     return 0;
   }
 

@@ -8,6 +8,7 @@
 #include "app/app.h"
 #include "board/board.h"
 #include "input/buttons.h"
+#include "platform/lock.h"
 #include "view/view.h"
 
 namespace {
@@ -25,13 +26,13 @@ void ButtonDown(const SDL_Event& event) {
   if (isVolDOWNkey != 0) {
     volume = volume - 10 < 0 ? 0 : volume - 10;
   }
-  _VOLUME = static_cast<std::int8_t>(volume);
+  _VOLUME = static_cast<Sint8>(volume);
   Mix_Volume(-1, _VOLUME);
 }
 
 // A desktop key arrives as the console button it stands for.
 bool AsButton(const SDL_Event& key, SDL_Event& button) {
-  const std::int16_t number = KeyButton(key.key.keysym.sym);
+  const Sint16 number = KeyButton(key.key.keysym.sym);
   if (number < 0) {
     return false;
   }
@@ -45,21 +46,21 @@ bool AsButton(const SDL_Event& key, SDL_Event& button) {
 
 void QuitEvent() {
   StopTick();
-  for (Mix_Chunk*& chunk : wave) {
-    Mix_FreeChunk(chunk);
-    chunk = nullptr;
+  for (int i = 0; i < 3; ++i) {
+    Mix_FreeChunk(wave[i]);
+    wave[i] = NULL;
   }
   SDL_FreeSurface(image);
   SDL_FreeSurface(bubble);
   SDL_FreeSurface(menu);
-  image = bubble = menu = nullptr;
+  image = bubble = menu = NULL;
   done = 1;
 }
 
 }  // namespace
 
 void StartButton() {
-  std::lock_guard<std::mutex> hold(tickLock);
+  ScopedLock hold(tickLock);
   if (isMenu != 0 && _gameOver == 0) {
     GAME = 1;
     isMenu = 0;
@@ -102,6 +103,7 @@ bool HandleEvent(const SDL_Event& event) {
 void EventLoop() {
   SDL_Event event;
   while (done == 0) {
+    PushQuitOnSignal();
     while (SDL_PollEvent(&event) != 0) {
       if (HandleEvent(event)) {
         return;
@@ -114,6 +116,7 @@ int GameMain() {
   if (Init() == 0) {
     return 1;
   }
+  CatchQuitSignals();  // after SDL_Init, which puts its own handlers in place
   SDL_ShowCursor(0);
   std::atexit(Quit);
   InitStick(0);

@@ -1,46 +1,47 @@
 // The tick: every run samples the buttons, acts, draws what changed and presents the screen.
-#include <atomic>
-
 #include "app/app.h"
 #include "board/board.h"
 #include "input/buttons.h"
+#include "platform/lock.h"
 #include "view/view.h"
 
-SDL_TimerID tmSet = nullptr;
-std::mutex tickLock;
+SDL_TimerID tmSet = NULL;
+// Created before main, so every program on the game has it whether or not it calls Init.
+SDL_mutex* const tickLock = SDL_CreateMutex();
 
 namespace {
 
-// Guards tmSet and the stopped state, so stopping and re-arming never cross.
-std::mutex armLock;
+// Guards tmSet, the stopped state and whether a run is in progress, so stopping, re-arming and
+// waiting never cross.
+SDL_mutex* const armLock = SDL_CreateMutex();
 bool tickStopped = false;
-std::atomic<std::uint8_t> tickRunning{0};
+bool tickRunning = false;
 
-std::int8_t Wrap(std::int8_t at, std::int8_t step, std::uint8_t size) {
-  auto moved = static_cast<std::int8_t>(at + step);
+Sint8 Wrap(Sint8 at, Sint8 step, Uint8 size) {
+  Sint8 moved = static_cast<Sint8>(at + step);
   if (moved >= size) {
     moved = 0;
   }
   if (moved < 0) {
-    moved = static_cast<std::int8_t>(size - 1);
+    moved = static_cast<Sint8>(size - 1);
   }
   return moved;
 }
 
 void DrawCursorCell() {
-  const auto x = static_cast<std::int16_t>(32 * ox);
-  const auto y = static_cast<std::int16_t>(32 * oy + 16);
+  const Sint16 x = static_cast<Sint16>(32 * ox);
+  const Sint16 y = static_cast<Sint16>(32 * oy + 16);
   const int cell = ox + 10 * oy;
-  PutSurface(image, screen, static_cast<std::int16_t>(32 * ((ox + oy) % 2)), 0, x, y, 32, 32);
+  PutSurface(image, screen, static_cast<Sint16>(32 * ((ox + oy) % 2)), 0, x, y, 32, 32);
   if (checkPan[cell] != 0) {
     PutSurface(image, screen, 96, 0, x, y, 32, 32);
   }
   if (PAN[cell] != 0) {
-    PutBubble(static_cast<std::uint16_t>(ox), static_cast<std::uint16_t>(oy));
+    PutBubble(static_cast<Uint16>(ox), static_cast<Uint16>(oy));
   }
   PutDigit(score, 7, 246, 1);
-  PutSurface(image, screen, 64, 0, static_cast<std::int16_t>(32 * mx),
-             static_cast<std::int16_t>(32 * my + 16), 32, 32);
+  PutSurface(image, screen, 64, 0, static_cast<Sint16>(32 * mx),
+             static_cast<Sint16>(32 * my + 16), 32, 32);
 }
 
 }  // namespace
@@ -50,7 +51,7 @@ bool RunTick() {
   ox = mx;
   oy = my;
 
-  const std::int8_t menuStep = moveY;
+  const Sint8 menuStep = moveY;
   if (isMenu != 0 && menuStep != 0) {
     if (menuStep < 0) {
       MenuItemUP();
@@ -103,55 +104,61 @@ bool RunTick() {
 
 Uint32 DrawSet(Uint32, void*) {
   {
-    std::lock_guard<std::mutex> arm(armLock);
+    ScopedLock arm(armLock);
     if (tickStopped) {
       return 0;  // SDL had already picked this call when the tick was stopped
     }
-    tickRunning = 1;
+    tickRunning = true;
   }
   bool again = false;
   {
-    std::lock_guard<std::mutex> hold(tickLock);
+    ScopedLock hold(tickLock);
     again = RunTick();
   }
   {
-    std::lock_guard<std::mutex> arm(armLock);
+    ScopedLock arm(armLock);
     // The next run counts from the end of this one. The running timer is removed first: classic
     // SDL 1.2 would otherwise keep it alive beside the new one, and runs would pile up.
-    if (tmSet != nullptr) {
+    if (tmSet != NULL) {
       SDL_RemoveTimer(tmSet);
-      tmSet = nullptr;
+      tmSet = NULL;
     }
     if (again && !tickStopped) {
-      tmSet = SDL_AddTimer(_timer, DrawSet, nullptr);
+      tmSet = SDL_AddTimer(_timer, DrawSet, NULL);
     } else {
       tickStopped = true;
     }
-    tickRunning = 0;
+    tickRunning = false;
   }
   return 0;
 }
 
 void StartTick() {
-  std::lock_guard<std::mutex> arm(armLock);
+  ScopedLock arm(armLock);
   tickStopped = false;
-  tmSet = SDL_AddTimer(_timer, DrawSet, nullptr);
+  tmSet = SDL_AddTimer(_timer, DrawSet, NULL);
 }
 
 void StopTick() {
   {
-    std::lock_guard<std::mutex> arm(armLock);
+    ScopedLock arm(armLock);
     tickStopped = true;
-    if (tmSet != nullptr) {
+    if (tmSet != NULL) {
       SDL_RemoveTimer(tmSet);
-      tmSet = nullptr;
+      tmSet = NULL;
     }
   }
   WaitTickIdle();
 }
 
 void WaitTickIdle() {
-  while (tickRunning != 0) {
+  for (;;) {
+    {
+      ScopedLock arm(armLock);
+      if (!tickRunning) {
+        return;
+      }
+    }
     SDL_Delay(1);
   }
 }

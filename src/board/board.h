@@ -3,33 +3,34 @@
 // the view's drawing functions. Every operation here runs inside the tick, one at a time; the only
 // exception is the first deal at start-up, before the tick is armed.
 #pragma once
-#include <atomic>
-#include <cstdint>
+#include <SDL_stdinc.h>
 
-constexpr int kCells = 70;  // 10 columns x 7 rows, index column + 10 * row
+#include "platform/shared_byte.h"
 
-extern std::uint8_t PAN[kCells];       // the board: 0 empty, 1..5 red, yellow, blue, green, purple
-extern std::uint8_t checkPan[kCells];  // group labels; after a selection only the selected cells are non-zero
-extern std::uint8_t _gu;               // bubbles on the board
-extern std::uint8_t _jogak;            // labels handed out by the last labelling (total over colours after CheckOver)
-extern std::uint8_t sum;               // size of the current selection
-extern std::uint32_t score;
-extern std::uint8_t _check;            // a selection was made since the last pop or fresh board
-extern std::uint8_t _gameOver;         // the game is over
-extern std::uint8_t GAME;              // a game is running; the tick plays only while it is 1
-extern std::uint8_t isMenu;            // the menu is shown
-extern std::atomic<std::uint8_t> done; // the event loop ends when set
-extern std::int8_t mx, my;             // cursor column and row
-extern std::int8_t ox, oy;             // cursor at the start of the current tick
-extern std::atomic<std::int8_t> moveX, moveY;  // cursor step per tick, -1, 0 or +1
-extern std::uint8_t boardXmax, boardYmax;      // board size used for the cursor wrap-around
-extern std::uint8_t _timer;            // tick interval in ms
-extern std::int8_t _VOLUME;            // mixer volume 0..127
+const int kCells = 70;  // 10 columns x 7 rows, index column + 10 * row
+
+extern Uint8 PAN[kCells];       // the board: 0 empty, 1..5 red, yellow, blue, green, purple
+extern Uint8 checkPan[kCells];  // group labels; after a selection only the selected cells are non-zero
+extern Uint8 _gu;               // bubbles on the board
+extern Uint8 _jogak;            // labels handed out by the last labelling (total over colours after CheckOver)
+extern Uint8 sum;               // size of the current selection
+extern Uint32 score;
+extern Uint8 _check;            // a selection was made since the last pop or fresh board
+extern Uint8 _gameOver;         // the game is over
+extern Uint8 GAME;              // a game is running; the tick plays only while it is 1
+extern Uint8 isMenu;            // the menu is shown
+extern SharedByte<Uint8> done;          // the event loop ends when set
+extern Sint8 mx, my;                    // cursor column and row
+extern Sint8 ox, oy;                    // cursor at the start of the current tick
+extern SharedByte<Sint8> moveX, moveY;  // cursor step per tick, -1, 0 or +1
+extern Uint8 boardXmax, boardYmax;      // board size used for the cursor wrap-around
+extern Uint8 _timer;                    // tick interval in ms
+extern Sint8 _VOLUME;                   // mixer volume 0..127
 
 // Deals a fresh board and draws bar, badge, board and score; non-zero newGame also resets the score.
-void Start(std::uint8_t newGame);
+void Start(Uint8 newGame);
 // Labels the groups of the colour at (x, y); select mode keeps the group under (x, y) and redraws.
-std::uint8_t Check(std::uint8_t x, std::uint8_t y, std::uint8_t select);
+Uint8 Check(Uint8 x, Uint8 y, Uint8 select);
 // Tick action for B on an unselected cell: select the group under the cursor, with its sound.
 void SelectAction();
 // Tick action for X: drop the selection (the tiles stay on screen until their cells are redrawn).

@@ -6,9 +6,9 @@
 #include "board/board.h"
 #include "view/view.h"
 
-void Start(std::uint8_t newGame) {
+void Start(Uint8 newGame) {
   // Two readings of the clock, multiplied with 32-bit wrap-around.
-  std::uint32_t seed = SDL_GetTicks();
+  Uint32 seed = SDL_GetTicks();
   seed *= SDL_GetTicks();
   std::srand(seed);
 
@@ -17,7 +17,7 @@ void Start(std::uint8_t newGame) {
     for (int r = 0; r < 7; ++r) {
       int n = std::rand() % 7 + 1;
       for (int i = 0; i < n; ++i) {
-        PAN[c + 10 * r] = static_cast<std::uint8_t>(std::rand() % 5 + 1);
+        PAN[c + 10 * r] = static_cast<Uint8>(std::rand() % 5 + 1);
       }
     }
   }
@@ -30,8 +30,8 @@ void Start(std::uint8_t newGame) {
   _gu = kCells;
   mx = 5;
   my = 3;
-  for (std::uint8_t& cell : checkPan) {
-    cell = 0;
+  for (int i = 0; i < kCells; ++i) {
+    checkPan[i] = 0;
   }
 
   DrawTopBar();

@@ -21,13 +21,13 @@ int Neighbour(int c, int r, int n) {
   }
 }
 
-std::uint8_t NewLabel() {
+Uint8 NewLabel() {
   ++_jogak;
   return _jogak;
 }
 
 // One unification step between P and its neighbour Q, both of the colour being labelled.
-void Unify(std::uint8_t& p, std::uint8_t& q) {
+void Unify(Uint8& p, Uint8& q) {
   if (q != 0 && p != 0) {
     if (q > p) {
       q = p;
@@ -47,13 +47,13 @@ void Unify(std::uint8_t& p, std::uint8_t& q) {
 
 }  // namespace
 
-std::uint8_t Check(std::uint8_t x, std::uint8_t y, std::uint8_t select) {
-  const std::uint8_t k = PAN[x + 10 * y];
+Uint8 Check(Uint8 x, Uint8 y, Uint8 select) {
+  const Uint8 k = PAN[x + 10 * y];
   if (k == 0) {
     return 0;
   }
-  for (std::uint8_t& cell : checkPan) {
-    cell = 0;
+  for (int i = 0; i < kCells; ++i) {
+    checkPan[i] = 0;
   }
   sum = 0;
 
@@ -101,13 +101,13 @@ std::uint8_t Check(std::uint8_t x, std::uint8_t y, std::uint8_t select) {
     return sum;
   }
 
-  const std::uint8_t label = checkPan[x + 10 * y];
+  const Uint8 label = checkPan[x + 10 * y];
   sum = 0;
-  for (std::uint8_t& cell : checkPan) {
-    if (cell == label) {
+  for (int i = 0; i < kCells; ++i) {
+    if (checkPan[i] == label) {
       ++sum;
     } else {
-      cell = 0;
+      checkPan[i] = 0;
     }
   }
   DrawBubble();
@@ -115,7 +115,7 @@ std::uint8_t Check(std::uint8_t x, std::uint8_t y, std::uint8_t select) {
 }
 
 void SelectAction() {
-  if (Check(static_cast<std::uint8_t>(mx), static_cast<std::uint8_t>(my), 1) > 1) {
+  if (Check(static_cast<Uint8>(mx), static_cast<Uint8>(my), 1) > 1) {
     Mix_PlayChannelTimed(-1, wave[0], 0, -1);
   }
   // B stays set: still held at the next tick, it pops the selection.
@@ -126,8 +126,8 @@ void CancelAction() {
     Mix_PlayChannelTimed(-1, wave[2], 0, -1);
     // No redraw: the tiles go as their cells are redrawn. _check stays set, so a later X
     // plays the cancel sound again until the next pop or fresh board.
-    for (std::uint8_t& cell : checkPan) {
-      cell = 0;
+    for (int i = 0; i < kCells; ++i) {
+      checkPan[i] = 0;
     }
   }
   isXkey = 0;

@@ -13,10 +13,10 @@ void PopAction() {
   }
   isBkey = 0;  // a held B acts again only when pressed anew
   Mix_PlayChannelTimed(-1, wave[1], 0, -1);
-  score += static_cast<std::uint32_t>(sum) * (static_cast<std::uint32_t>(sum) - 1);
-  _gu = static_cast<std::uint8_t>(_gu - sum);
-  for (std::uint8_t& cell : checkPan) {
-    cell = 0;
+  score += static_cast<Uint32>(sum) * (static_cast<Uint32>(sum) - 1);
+  _gu = static_cast<Uint8>(_gu - sum);
+  for (int i = 0; i < kCells; ++i) {
+    checkPan[i] = 0;
   }
   DrawBubble();
   PutDigit(score, 7, 246, 1);
@@ -76,21 +76,21 @@ void Rebuild() {
 void CheckOver() {
   // A group of two or more gets fewer labels than cells, so the total over all colours equals the
   // bubble count exactly when no two neighbours share a colour.
-  std::uint8_t seen[7] = {0, 0, 0, 0, 0, 0, 0};
-  std::uint8_t total = 0;
-  for (std::uint8_t r = 0; r < 7; ++r) {
-    for (std::uint8_t c = 0; c < 10; ++c) {
-      const std::uint8_t k = PAN[c + 10 * r];
+  Uint8 seen[7] = {0, 0, 0, 0, 0, 0, 0};
+  Uint8 total = 0;
+  for (Uint8 r = 0; r < 7; ++r) {
+    for (Uint8 c = 0; c < 10; ++c) {
+      const Uint8 k = PAN[c + 10 * r];
       if (k != 0 && seen[k] == 0) {
         Check(c, r, 0);
-        total = static_cast<std::uint8_t>(total + _jogak);
+        total = static_cast<Uint8>(total + _jogak);
         seen[k] = 1;
       }
     }
   }
   _jogak = total;
-  for (std::uint8_t& cell : checkPan) {
-    cell = 0;
+  for (int i = 0; i < kCells; ++i) {
+    checkPan[i] = 0;
   }
 }
 

@@ -1,20 +1,20 @@
 // The game state: named variables that live for the whole run; nothing is allocated per game.
 #include "board/board.h"
 
-std::uint8_t PAN[kCells];
-std::uint8_t checkPan[kCells];
-std::uint8_t _gu = 0;
-std::uint8_t _jogak = 0;
-std::uint8_t sum = 0;
-std::uint32_t score = 0;
-std::uint8_t _check = 0;
-std::uint8_t _gameOver = 0;
-std::uint8_t GAME = 1;
-std::uint8_t isMenu = 0;
-std::atomic<std::uint8_t> done{0};
-std::int8_t mx = 5, my = 3;
-std::int8_t ox = 5, oy = 3;
-std::atomic<std::int8_t> moveX{0}, moveY{0};
-std::uint8_t boardXmax = 10, boardYmax = 7;
-std::uint8_t _timer = 120;
-std::int8_t _VOLUME = 127;
+Uint8 PAN[kCells];
+Uint8 checkPan[kCells];
+Uint8 _gu = 0;
+Uint8 _jogak = 0;
+Uint8 sum = 0;
+Uint32 score = 0;
+Uint8 _check = 0;
+Uint8 _gameOver = 0;
+Uint8 GAME = 1;
+Uint8 isMenu = 0;
+SharedByte<Uint8> done = {0};
+Sint8 mx = 5, my = 3;
+Sint8 ox = 5, oy = 3;
+SharedByte<Sint8> moveX = {0}, moveY = {0};
+Uint8 boardXmax = 10, boardYmax = 7;
+Uint8 _timer = 120;
+Sint8 _VOLUME = 127;

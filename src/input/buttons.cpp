@@ -3,23 +3,23 @@
 
 #include "board/board.h"
 
-ButtonFlag isUPkey{0}, isUPLEFTkey{0}, isLEFTkey{0}, isDOWNLEFTkey{0}, isDOWNkey{0},
-    isDOWNRIGHTkey{0}, isRIGHTkey{0}, isUPRIGHTkey{0}, isStartKey{0}, isSelectKey{0}, isLkey{0},
-    isRkey{0}, isAkey{0}, isBkey{0}, isXkey{0}, isYkey{0}, isVolUPkey{0}, isVolDOWNkey{0},
-    isENTERkey{0};
-std::int8_t _wayIs = 0;
+ButtonFlag isUPkey = {0}, isUPLEFTkey = {0}, isLEFTkey = {0}, isDOWNLEFTkey = {0},
+    isDOWNkey = {0}, isDOWNRIGHTkey = {0}, isRIGHTkey = {0}, isUPRIGHTkey = {0}, isStartKey = {0},
+    isSelectKey = {0}, isLkey = {0}, isRkey = {0}, isAkey = {0}, isBkey = {0}, isXkey = {0},
+    isYkey = {0}, isVolUPkey = {0}, isVolDOWNkey = {0}, isENTERkey = {0};
+Sint8 _wayIs = 0;
 
 namespace {
 
-constexpr int kButtonJoystickDown = 10;
-constexpr int kButtonJoystickUp = 11;
+const int kButtonJoystickDown = 10;
+const int kButtonJoystickUp = 11;
 
-ButtonFlag* Flag(std::uint8_t button) {
+ButtonFlag* Flag(Uint8 button) {
   static ButtonFlag* const flags[] = {
       &isUPkey, &isUPLEFTkey, &isLEFTkey,  &isDOWNLEFTkey, &isDOWNkey, &isDOWNRIGHTkey,
       &isRIGHTkey, &isUPRIGHTkey, &isStartKey, &isSelectKey, &isLkey, &isRkey,
       &isAkey, &isBkey, &isXkey, &isYkey, &isVolUPkey, &isVolDOWNkey, &isENTERkey};
-  return button < sizeof flags / sizeof flags[0] ? flags[button] : nullptr;
+  return button < sizeof flags / sizeof flags[0] ? flags[button] : NULL;
 }
 
 // Runs after every button event, whichever button, so a held direction takes effect again.
@@ -37,9 +37,9 @@ void MapDirections() {
 
 }  // namespace
 
-void InitStick(std::uint8_t mode) {
+void InitStick(Uint8 mode) {
   SDL_JoystickOpen(0);  // not kept: the events carry all we need
-  _wayIs = static_cast<std::int8_t>(mode);
+  _wayIs = static_cast<Sint8>(mode);
 }
 
 void KeyDown(SDL_Event event) {
@@ -50,7 +50,7 @@ void KeyDown(SDL_Event event) {
 }
 
 void KeyUp(SDL_Event event) {
-  const std::uint8_t button = event.jbutton.button;
+  const Uint8 button = event.jbutton.button;
   if (ButtonFlag* flag = Flag(button)) {
     *flag = 0;
   }

@@ -4,10 +4,9 @@
 #pragma once
 #include <SDL.h>
 
-#include <atomic>
-#include <cstdint>
+#include "platform/shared_byte.h"
 
-using ButtonFlag = std::atomic<std::uint8_t>;
+typedef SharedByte<Uint8> ButtonFlag;
 
 extern ButtonFlag isUPkey;         // 0 up
 extern ButtonFlag isUPLEFTkey;     // 1 up-left
@@ -29,10 +28,10 @@ extern ButtonFlag isVolUPkey;      // 16 volume up
 extern ButtonFlag isVolDOWNkey;    // 17 volume down
 extern ButtonFlag isENTERkey;      // 18 Enter
 
-extern std::int8_t _wayIs;  // direction mode: 0 four-way, 1 eight-way, 2 none
+extern Sint8 _wayIs;  // direction mode: 0 four-way, 1 eight-way, 2 none
 
 // Opens joystick 0 and sets the direction mode.
-void InitStick(std::uint8_t mode);
+void InitStick(Uint8 mode);
 // Sets the flag of the event's button, then runs the direction mapper.
 void KeyDown(SDL_Event event);
 // Clears the flag of the event's button and its steps, then re-applies any direction still held.
@@ -46,4 +45,4 @@ void AllKeyClear();
 void WaitKey();
 
 // The console button a desktop key stands for, or -1 for a key the game ignores.
-std::int16_t KeyButton(SDLKey key);
+Sint16 KeyButton(SDLKey key);

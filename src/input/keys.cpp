@@ -1,7 +1,7 @@
 // The desktop keyboard standing in for the console's stick and buttons.
 #include "input/buttons.h"
 
-std::int16_t KeyButton(SDLKey key) {
+Sint16 KeyButton(SDLKey key) {
   switch (key) {
     case SDLK_UP: case SDLK_KP8: return 0;
     case SDLK_KP7: return 1;

@@ -3,13 +3,13 @@
 #include "view/assets.h"
 #include "view/view.h"
 
-SDL_Surface* Kelm = nullptr;
+SDL_Surface* Kelm = NULL;
 
 namespace {
 
 // Fill column of the top bar at every x of [from, 319], leaving the right cap (316..318).
-void FillBar(std::int16_t from) {
-  for (std::int16_t x = from; x < 320; ++x) {
+void FillBar(Sint16 from) {
+  for (Sint16 x = from; x < 320; ++x) {
     if (x < 316 || x > 318) {
       PutSurface(image, screen, 131, 0, x, 0, 1, 16);
     }
@@ -18,18 +18,18 @@ void FillBar(std::int16_t from) {
 
 }  // namespace
 
-void PutBubble(std::uint16_t c, std::uint16_t r) {
-  PutSurface(bubble, screen, static_cast<std::int16_t>(32 * (PAN[c + 10 * r] - 1)), 0,
-             static_cast<std::int16_t>(32 * c), static_cast<std::int16_t>(32 * r + 16), 32, 32);
+void PutBubble(Uint16 c, Uint16 r) {
+  PutSurface(bubble, screen, static_cast<Sint16>(32 * (PAN[c + 10 * r] - 1)), 0,
+             static_cast<Sint16>(32 * c), static_cast<Sint16>(32 * r + 16), 32, 32);
 }
 
 void DrawBubble() {
   FillBar(203);  // erases the old score
-  for (std::uint16_t r = 0; r < 7; ++r) {
-    for (std::uint16_t c = 0; c < 10; ++c) {
-      const auto x = static_cast<std::int16_t>(32 * c);
-      const auto y = static_cast<std::int16_t>(32 * r + 16);
-      PutSurface(image, screen, static_cast<std::int16_t>(32 * ((c + r) % 2)), 0, x, y, 32, 32);
+  for (Uint16 r = 0; r < 7; ++r) {
+    for (Uint16 c = 0; c < 10; ++c) {
+      const Sint16 x = static_cast<Sint16>(32 * c);
+      const Sint16 y = static_cast<Sint16>(32 * r + 16);
+      PutSurface(image, screen, static_cast<Sint16>(32 * ((c + r) % 2)), 0, x, y, 32, 32);
       if (PAN[c + 10 * r] != 0) {
         if (checkPan[c + 10 * r] != 0) {
           PutSurface(image, screen, 96, 0, x, y, 32, 32);
@@ -46,10 +46,10 @@ void DrawTopBar() {
   FillBar(3);
 }
 
-void PutKelm(std::int16_t x, std::int16_t y) {
-  if (Kelm == nullptr) {
+void PutKelm(Sint16 x, Sint16 y) {
+  if (Kelm == NULL) {
     Kelm = LoadSheet(iKelm, iKelm_size);
-    if (Kelm == nullptr) {
+    if (Kelm == NULL) {
       return;  // start-up has already checked that the badge decodes
     }
     KeySheet(Kelm);

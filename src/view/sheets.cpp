@@ -1,12 +1,12 @@
 // Decoding the embedded sheets and sounds, and the drawing primitives every other drawing uses.
 #include "view/view.h"
 
-SDL_Surface* screen = nullptr;
-SDL_Surface* image = nullptr;
-SDL_Surface* bubble = nullptr;
-Mix_Chunk* wave[3] = {nullptr, nullptr, nullptr};
+SDL_Surface* screen = NULL;
+SDL_Surface* image = NULL;
+SDL_Surface* bubble = NULL;
+Mix_Chunk* wave[3] = {NULL, NULL, NULL};
 
-SDL_Surface* LoadSheet(const std::uint8_t* data, std::uint32_t size) {
+SDL_Surface* LoadSheet(const Uint8* data, Uint32 size) {
   return SDL_LoadBMP_RW(SDL_RWFromConstMem(data, static_cast<int>(size)), 1);
 }
 
@@ -19,25 +19,25 @@ void KeySheet(SDL_Surface* sheet) {
   SDL_SetColorKey(sheet, SDL_SRCCOLORKEY, 0x00FF00);
 }
 
-Mix_Chunk* LoadSound(const std::uint8_t* data, std::uint32_t size) {
+Mix_Chunk* LoadSound(const Uint8* data, Uint32 size) {
   return Mix_LoadWAV_RW(SDL_RWFromConstMem(data, static_cast<int>(size)), 1);
 }
 
-void PutSurface(SDL_Surface* src, SDL_Surface* dst, std::int16_t sx, std::int16_t sy,
-                std::int16_t dx, std::int16_t dy, std::uint16_t w, std::uint16_t h) {
+void PutSurface(SDL_Surface* src, SDL_Surface* dst, Sint16 sx, Sint16 sy,
+                Sint16 dx, Sint16 dy, Uint16 w, Uint16 h) {
   SDL_Rect from = {sx, sy, w, h};
   SDL_Rect to = {dx, dy, 0, 0};
   SDL_UpperBlit(src, &from, dst, &to);
 }
 
-void FillRec(SDL_Surface* dst, std::int16_t x, std::int16_t y, std::uint16_t w, std::uint16_t h,
-             std::uint16_t colour) {
+void FillRec(SDL_Surface* dst, Sint16 x, Sint16 y, Uint16 w, Uint16 h,
+             Uint16 colour) {
   SDL_Rect area = {x, y, w, h};
   SDL_FillRect(dst, &area, colour);
 }
 
-std::uint16_t _565(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
-  return static_cast<std::uint16_t>((r >> 3) << 11 | (g >> 2) << 5 | (b >> 3));
+Uint16 _565(Uint8 r, Uint8 g, Uint8 b) {
+  return static_cast<Uint16>((r >> 3) << 11 | (g >> 2) << 5 | (b >> 3));
 }
 
 void PresentScreen() {

@@ -1,0 +1,24 @@
+// The PNG writer for the icons: 8-bit RGBA in one IDAT chunk whose zlib stream holds only
+// stored deflate blocks, so no compression library is needed and the bytes never depend on one.
+#ifndef ASSETGEN_PNG_H
+#define ASSETGEN_PNG_H
+
+#include <cstdint>
+#include <vector>
+
+#include "bytes.h"
+
+namespace assetgen {
+
+// Pixels top row first, four bytes each: red, green, blue and (straight, not premultiplied)
+// alpha.
+struct RgbaImage {
+  int w, h;
+  std::vector<std::uint8_t> px;
+};
+
+Bytes encodePng(const RgbaImage& img);
+
+}  // namespace assetgen
+
+#endif
