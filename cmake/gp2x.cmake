@@ -1,6 +1,6 @@
 # Toolchain file for the GP2X handheld (ARM920T, Linux 2.4, SDL 1.2 and SDL_mixer 1.2):
 #   cmake -S . -B build-gp2x -DCMAKE_TOOLCHAIN_FILE=cmake/gp2x.cmake -DGP2X_SDK=/opt/open2x/gcc-4.1.1-glibc-2.3.6
-#   cmake --build build-gp2x --target gp2x-package
+#   cmake --build build-gp2x --target gp2x-package gp2x-check
 #
 # The SDK layout it expects, open2x-style:
 #   ${GP2X_SDK}/bin/${GP2X_TOOLCHAIN_PREFIX}gcc, g++, strip, objdump, readelf, ...
@@ -23,10 +23,10 @@
 #   GP2X_PREFIX            see above
 #   GP2X_STATIC            link everything statically, as handheld games ship (default ON)
 #   GP2X_EMULATOR          a qemu-user program (qemu-arm) that runs what the SDK builds on this
-#                          machine, with the sysroot as its library root; empty (the default):
-#                          nothing built here runs here, and the build leaves out what needs to
-#                          run. tools/armel-sdk.sh lays out a stand-in SDK for that.
-# The tests need C++17; the build leaves them out when the compiler has none (gcc 4.x).
+#                          machine, with the sysroot as its library root, for the tests; empty
+#                          (the default): nothing built here runs here, and the tests are left
+#                          out. tools/armel-sdk.sh lays out a stand-in SDK that has one.
+# The tests also need C++17; the build leaves them out when the compiler has none (gcc 4.x).
 
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR arm)
