@@ -37,6 +37,9 @@ int lastMarked = 0;
 int lastBubbles = 70;
 int lastOver = 0;
 int lastMenu = 0;
+// Runs that chose Quit game, seen at their own present: the loop handles every event already
+// queued before it looks at `done`, so a Start press behind that run may close the menu again.
+int quitGameRuns = 0;
 
 // Every present is checked; one in 16 goes on to SDL, since SDL's copy of the whole screen
 // costs more than a run of the tick (some 25 ms under ThreadSanitizer). Of a fault that stays
@@ -65,6 +68,7 @@ bool CheckPresent(SDL_Surface* surface, Sint32 x, Sint32 y, Uint32 w, Uint32 h) 
   tally.boards += _gu > lastBubbles ? 1 : 0;
   tally.gameOvers += _gameOver > lastOver ? 1 : 0;
   tally.menus += isMenu > lastMenu ? 1 : 0;
+  quitGameRuns += done == 1 && isMenu == 1 && _currMenu == 2 ? 1 : 0;
   lastMarked = marked;
   lastBubbles = _gu;
   lastOver = _gameOver;
@@ -163,7 +167,7 @@ TEST_F(Soak, RandomPlayKeepsTheStateWholeOverThousandsOfRuns) {
     WaitTickIdle();
     {
       ScopedLock hold(tickLock);
-      if (done != 1 || isMenu != 1 || _currMenu != 2) {
+      if (done != 1 || quitGameRuns != quitGames + 1) {
         faults.push_back("the loop ended with neither Quit game nor a quit event");
       }
     }
