@@ -13,7 +13,7 @@ usage: tools/armel-sdk.sh [DIR]
   Lays out the stand-in SDK in DIR, default ${XDG_CACHE_HOME:-$HOME/.cache}/bubblegrid/armel-sdk,
   and prints DIR. A folder that is already complete is left as it is. Configure against it with
     cmake -DCMAKE_TOOLCHAIN_FILE=cmake/gp2x.cmake -DGP2X_SDK=DIR \
-          -DGP2X_TOOLCHAIN_PREFIX=arm-linux-gnueabi- -DGP2X_STATIC=OFF -DGP2X_EMULATOR=ON
+          -DGP2X_TOOLCHAIN_PREFIX=arm-linux-gnueabi- -DGP2X_STATIC=OFF -DGP2X_EMULATOR=DIR/bin/qemu-arm
   The packages picked, with their versions, are listed in DIR/packages.txt.
 USAGE
 }
@@ -55,6 +55,8 @@ packages=(libsdl1.2-dev libsdl-mixer1.2-dev libgtest-dev libstdc++6 libc6-dev)
 echo "armel-sdk: fetching ${packages[*]} and what they depend on for armel" >&2
 apt-get "${apt_opts[@]}" update >&2
 apt-get "${apt_opts[@]}" install --download-only --no-install-recommends -y "${packages[@]}" >&2
+# A run broken off before a newer list came would leave superseded files among the downloads.
+apt-get "${apt_opts[@]}" autoclean >&2
 
 # Unpacked, not installed: no maintainer scripts run and dpkg's database is not touched.
 debs=("$state"/cache/archives/*.deb)
