@@ -3,7 +3,8 @@
 #                 executable, and bubblegrid/bubblegrid.png, the 32 x 32 icon the console's menu
 #                 shows beside it when it lists the .gpe.
 #   gp2x-check    checks the packaged code (tools/gp2x-check.sh): ARM, ARMv4T, plain char
-#                 unsigned, and no jump into Linux 2.6's kernel helpers, which the console lacks.
+#                 unsigned, the embedded assets aligned, and no jump into Linux 2.6's kernel
+#                 helpers, which the console lacks.
 set(gp2x_stage ${CMAKE_BINARY_DIR}/gp2x-package)
 set(gp2x_zip ${CMAKE_BINARY_DIR}/bubblegrid-gp2x.zip)
 set(gp2x_gpe ${gp2x_stage}/bubblegrid/bubblegrid.gpe)

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Checks the handheld executable's code with the SDK's binutils: that it is 32-bit ARM, built for
-# ARMv4T, with plain char unsigned, and that it never reaches the kernel helpers of Linux 2.6 (the
+# ARMv4T, with plain char unsigned and its embedded assets aligned, and that it never reaches the kernel helpers of Linux 2.6 (the
 # page at 0xffff0f60-0xffff0fff: __kernel_dmb at 0xffff0fa0, __kernel_cmpxchg at 0xffff0fc0).
 # On ARMv4T the compiler turns std::atomic's barriers into calls of __sync_synchronize, which
 # jumps into that page; the console runs Linux 2.4, which has no such page, so the game would
@@ -10,8 +10,9 @@ set -euo pipefail
 usage() {
   cat <<'USAGE'
 usage: tools/gp2x-check.sh --tools PREFIX ELF GPE [ARCHIVE...]
-  PREFIX   the SDK's tool prefix, e.g. /opt/sdk/bin/arm-open2x-linux- (for readelf, objdump)
-  ELF      the executable as linked, with its debug information (for plain char's signedness)
+  PREFIX   the SDK's tool prefix, e.g. /opt/sdk/bin/arm-open2x-linux- (readelf, objdump, nm)
+  ELF      the executable as linked, with its debug information and symbols (plain char's
+           signedness, the embedded assets' alignment)
   GPE      the stripped executable that is packaged (for the kernel helpers)
   ARCHIVE  libraries of the game's own code, whose objects must all be built for ARMv4T
 Prints what it found; exits 1 if any check fails (cmake --build DIR --target gp2x-check).
@@ -64,6 +65,21 @@ elif [[ "$chars" =~ ^unsigned\ char:\ [0-9]+$ ]]; then
   ok "plain char is unsigned char in all ${chars#*: } compile units that describe it"
 else
   fail "plain char is not unsigned everywhere, compile units: $chars"
+fi
+
+# The embedded images and sounds (each array X has its length in X_size) start on 4-byte
+# boundaries, as the embedding lays them out: the ARM920T rotates a misaligned word load instead
+# of faulting, and the emulator does neither, so this is checked on the layout itself.
+symbols=$("${tools}nm" "$elf")
+misaligned=$(awk '{ addr[$3] = $1 } END { for (s in addr) if ((s "_size") in addr) print s, addr[s] }' <<<"$symbols" |
+  while read -r name addr; do (( 16#$addr % 4 == 0 )) || echo "$name"; done | paste -sd ' ')
+assets=$(awk '{ seen[$3] = 1 } END { for (s in seen) if ((s "_size") in seen) n++; print n + 0 }' <<<"$symbols")
+if [ "$assets" -eq 0 ]; then
+  fail "$elf has no embedded assets in its symbol table"
+elif [ -z "$misaligned" ]; then
+  ok "all $assets embedded assets start on a 4-byte boundary"
+else
+  fail "embedded assets off a 4-byte boundary: $misaligned"
 fi
 
 # Kernel helpers: a call of __sync_* by name, or the helper page's address in the code (the
