@@ -12,7 +12,7 @@ Installs the built CMake tree BUILD into a temporary DESTDIR under the prefix /u
   - desktop-file-validate, appstreamcli validate and validate-tree, and man --warnings have
     nothing to say about the installed desktop entry, metainfo and manual page;
   - the installed game starts headless and ends with status 0 on SIGTERM and on SIGINT, which
-    SDL turns into a quit event (the console's menu program must be absent here).
+    the game turns into a quit event (the console's menu program must be absent here).
 With --deb FILE, the Debian package made from BUILD as well:
   - it depends on the SDL 1.2 and SDL_mixer 1.2 libraries;
   - its version is the project's, the changelog's and the metainfo's newest release;
