@@ -60,14 +60,18 @@ class Loop : public ::testing::Test {
 TEST_F(Loop, RunsFollowEachOtherAtTheIntervalAndNeverOverlap) {
   // Classic SDL 1.2 fires a fresh timer up to one 10 ms time slice early; piled-up timers would
   // fire back to back.
+  // Waiting for the runs rather than for a fixed time: under a sanitizer on a loaded machine a
+  // run itself can take longer than the interval.
   _timer = 40;
   Play([] {
-    SDL_Delay(800);
+    WaitPresents(6, 20000);
+    SDL_Delay(200);
     PushQuit();
   });
   const std::vector<std::uint32_t> times = PresentTimes();
-  ASSERT_GE(times.size(), 5u) << "the tick keeps re-arming itself";
-  EXPECT_LE(times.size(), 800u / 30 + 1) << "runs pile up: more than one is pending";
+  ASSERT_GE(times.size(), 6u) << "the tick keeps re-arming itself";
+  EXPECT_LE(times.size(), (times.back() - times.front()) / 30 + 1)
+      << "runs pile up: more than one is pending";
   for (std::size_t i = 1; i < times.size(); ++i) {
     EXPECT_GE(times[i] - times[i - 1], 28u) << "run " << i << " came early";
   }
