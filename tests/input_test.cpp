@@ -1,12 +1,14 @@
 // Buttons: flags, the direction mappers, and the desktop keys standing in for the pad.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "app/app.h"
 #include "board/board.h"
 #include "harness.h"
 #include "input/buttons.h"
+#include "platform/platform.h"
 
 namespace {
 
@@ -142,12 +144,12 @@ TEST_F(Buttons, WaitKeyTakesOnePressAndRelease) {
   EXPECT_EQ(next.jbutton.button, 12);
 }
 
-TEST_F(Buttons, DesktopKeysActAsTheirButtons) {
+TEST_F(Buttons, KeysActAsTheirButtonsInEachLayout) {
   struct KeyCase {
     SDLKey key;
     std::int16_t button;
   };
-  const KeyCase keys[] = {
+  const KeyCase desktop[] = {
       {SDLK_UP, 0},      {SDLK_KP8, 0},        {SDLK_KP7, 1},       {SDLK_LEFT, 2},
       {SDLK_KP4, 2},     {SDLK_KP1, 3},        {SDLK_DOWN, 4},      {SDLK_KP2, 4},
       {SDLK_KP3, 5},     {SDLK_RIGHT, 6},      {SDLK_KP6, 6},       {SDLK_KP9, 7},
@@ -156,14 +158,31 @@ TEST_F(Buttons, DesktopKeysActAsTheirButtons) {
       {SDLK_x, 14},      {SDLK_BACKSPACE, 14}, {SDLK_s, 15},        {SDLK_KP_PLUS, 16},
       {SDLK_EQUALS, 16}, {SDLK_KP_MINUS, 17},  {SDLK_MINUS, 17},    {SDLK_KP5, 18},
       {SDLK_w, -1},      {SDLK_F1, -1},        {SDLK_LSHIFT, -1},   {SDLK_KP0, -1},
+      {SDLK_F11, -1},    {SDLK_LCTRL, -1},     {SDLK_LALT, -1},
   };
-  for (const KeyCase& k : keys) {
-    EXPECT_EQ(KeyButton(k.key), k.button) << "key " << int(k.key);
+  // OpenDingux and RetroFW: each device button's key is the console button of its name.
+  const KeyCase firmware[] = {
+      {SDLK_UP, 0},       {SDLK_LEFT, 2},   {SDLK_DOWN, 4},  {SDLK_RIGHT, 6},
+      {SDLK_RETURN, 8},   {SDLK_ESCAPE, 9}, {SDLK_TAB, 10},  {SDLK_BACKSPACE, 11},
+      {SDLK_LCTRL, 12},   {SDLK_LALT, 13},  {SDLK_SPACE, 14}, {SDLK_LSHIFT, 15},
+      {SDLK_z, -1},       {SDLK_x, -1},     {SDLK_KP8, -1},  {SDLK_EQUALS, -1},
+      {SDLK_MINUS, -1},   {SDLK_RCTRL, -1}, {SDLK_F11, -1},
+  };
+  for (const KeyCase& k : desktop) {
+    EXPECT_EQ(KeyButtonIn(kDesktopKeys, k.key), k.button) << "desktop key " << int(k.key);
   }
+  for (const KeyCase& k : firmware) {
+    EXPECT_EQ(KeyButtonIn(kFirmwareKeys, k.key), k.button) << "firmware key " << int(k.key);
+  }
+  EXPECT_EQ(KeyButton(SDLK_LALT), KeyButtonIn(kPlatform.keyLayout, SDLK_LALT))
+      << kPlatform.name << " reads its own layout";
+  EXPECT_EQ(kPlatform.keyLayout, std::string(kPlatform.name) == "opk" ? kFirmwareKeys : kDesktopKeys);
+  const SDLKey bKey = kPlatform.keyLayout == kFirmwareKeys ? SDLK_LALT : SDLK_SPACE;
+
   // Through the loop's handling: a key down and up behave as the pad button.
   SDL_Event key{};
   key.type = SDL_KEYDOWN;
-  key.key.keysym.sym = SDLK_SPACE;
+  key.key.keysym.sym = bKey;
   HandleEvent(key);
   EXPECT_EQ(isBkey, 1);
   key.type = SDL_KEYUP;

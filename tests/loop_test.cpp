@@ -2,7 +2,11 @@
 // running on SDL's timer thread.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
 #include <functional>
+#include <string>
 #include <thread>
 
 #include "app/app.h"
@@ -10,7 +14,24 @@
 #include "harness.h"
 #include "input/buttons.h"
 #include "platform/lock.h"
+#include "platform/platform.h"
 #include "view/view.h"
+
+// Every SDL_Delay the event loop makes on its own thread, as the loop's naps.
+std::atomic<bool> countingNaps{false};
+std::thread::id loopThread;
+std::atomic<int> naps{0}, otherDelays{0};
+extern "C" void __real_SDL_Delay(Uint32 ms);
+extern "C" void __wrap_SDL_Delay(Uint32 ms) {
+  if (countingNaps && std::this_thread::get_id() == loopThread) {
+    if (ms != 0 && ms == kPlatform.idleSleepMs) {
+      ++naps;
+    } else if (ms != 1) {  // 1 ms: the quit event waiting for a run in progress
+      ++otherDelays;
+    }
+  }
+  __real_SDL_Delay(ms);
+}
 
 namespace {
 
@@ -40,7 +61,12 @@ void Play(const std::function<void()>& driver) {
   ClearRecords();
   StartTick();
   std::thread side(driver);
+  loopThread = std::this_thread::get_id();
+  naps = 0;
+  otherDelays = 0;
+  countingNaps = true;
   EventLoop();
+  countingNaps = false;
   side.join();
   StopTick();
 }
@@ -161,6 +187,71 @@ TEST_F(Loop, QuitGameIsTheLastRun) {
   const std::size_t presented = Presents().size();
   SDL_Delay(400);
   EXPECT_EQ(Presents().size(), presented) << "no run follows Quit game";
+}
+
+TEST_F(Loop, IdleLoopNapsOnlyWhereThePlatformSleeps) {
+  // Half a second with nothing happening, then an event that must still be seen at once.
+  const auto from = std::chrono::steady_clock::now();
+  Play([] {
+    WaitPresents(1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    PushButton(SDL_JOYBUTTONDOWN, kStart);
+    WaitPresents(Presents().size() + 1);
+    EXPECT_EQ(Locked(isMenu), 1) << "a nap never swallows an event";
+    PushQuit();
+  });
+  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                      std::chrono::steady_clock::now() - from).count();
+  EXPECT_EQ(otherDelays, 0) << "the loop sleeps only its nap";
+  if (kPlatform.idleSleepMs == 0) {
+    EXPECT_EQ(naps, 0) << kPlatform.name << ": the loop never sleeps";
+  } else {
+    // One nap per empty poll: about 50 in half a second, never more than the time allows.
+    EXPECT_GE(naps, 10) << kPlatform.name;
+    EXPECT_LE(naps, ms / kPlatform.idleSleepMs + 1) << kPlatform.name << ", " << ms << " ms";
+  }
+}
+
+TEST_F(Loop, WindowKeysSwitchTheDesktopWindowAndAreNoStartButton) {
+  // Alt+Enter: Return alone is Start on the desktop keyboard and on the console's.
+  SDL_Event altEnter{};
+  altEnter.type = SDL_KEYDOWN;
+  altEnter.key.keysym.sym = SDLK_RETURN;
+  altEnter.key.keysym.mod = KMOD_LALT;
+  SDL_Event f11{};
+  f11.type = SDL_KEYDOWN;
+  f11.key.keysym.sym = SDLK_F11;
+  for (const SDL_Event& key : {altEnter, f11}) {
+    ResetGame();
+    EXPECT_FALSE(HandleEvent(key));
+    const bool start = KeyButton(key.key.keysym.sym) == kStart;
+    const bool opens = kPlatform.desktop == 0 && start;
+    EXPECT_EQ(isMenu, opens ? 1 : 0) << kPlatform.name << ", key " << key.key.keysym.sym;
+    EXPECT_EQ(WindowKey(key), kPlatform.desktop != 0);
+  }
+}
+
+TEST_F(Loop, DesktopHintsLeaveThePlayersOwnSettings) {
+  const char* const names[] = {"SDL12COMPAT_SCALE_METHOD", "SDL_RENDER_DRIVER",
+                               "SDL_FRAMEBUFFER_ACCELERATION", "SDL_VIDEO_X11_WMCLASS"};
+  const char* const ours[] = {"nearest", "software", "0", "bubblegrid"};
+  for (int player = 0; player < 4; ++player) {
+    for (const char* name : names) {
+      unsetenv(name);
+    }
+    setenv(names[player], "players-own", 1);
+    PrepareWindow();
+    for (int i = 0; i < 4; ++i) {
+      const char* now = std::getenv(names[i]);
+      if (i == player) {
+        EXPECT_STREQ(now, "players-own") << names[i];
+      } else if (kPlatform.desktop != 0) {
+        EXPECT_STREQ(now, ours[i]) << names[i];
+      } else {
+        EXPECT_EQ(now, nullptr) << kPlatform.name << " sets no desktop hint: " << names[i];
+      }
+    }
+  }
 }
 
 }  // namespace

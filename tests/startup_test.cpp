@@ -133,6 +133,13 @@ Outcome Start(const std::vector<std::string>& args, const std::vector<std::strin
 }
 
 const std::string kStubSays = std::string("menu stub: argc=1 argv0=") + MENU_STUB + " cwd=" + MENU_HOME + "\n";
+// How a game that was played ends: the console hands over to its menu program (the stub says
+// so and ends with 42); the OpenDingux and RetroFW builds end with status 0 and start nothing,
+// since their launcher takes over again.
+const std::string kEnding = HANDS_OVER ? kStubSays : "";
+const int kEndStatus = HANDS_OVER ? 42 : 0;
+// The desktop build decodes its window icon before the sheets.
+const int kFirstSheet = WINDOW_ICON ? 2 : 1;
 
 TEST(Startup, SdlFailurePrintsWhyAndExitsWithOne) {
   const Outcome run = Start({GAME_EXE}, {"SDL_VIDEODRIVER=no-such-driver"});
@@ -151,14 +158,18 @@ TEST(Startup, FailuresEndWithOneAndNeverHandOver) {
       {"fail-video", "Unable to set 320x240 video: no such mode here\n"},
       {"fail-mixer", ""},  // its word goes to standard error, below
       {"fail-wav:2", "Unable to decode embedded asset sPung: damaged sound\n"},
-      {"fail-bmp:1", "Unable to decode embedded asset iImage: damaged picture\n"},
-      {"fail-bmp:2", "Unable to decode embedded asset iBubble: damaged picture\n"},
-      {"fail-bmp:3", "Unable to decode embedded asset iMenu: damaged picture\n"},
-      {"fail-bmp:4", "Unable to decode embedded asset iDigit: damaged picture\n"},
-      {"fail-bmp:5", "Unable to decode embedded asset iKelm: damaged picture\n"},
+      {"fail-bmp:0", "Unable to decode embedded asset iImage: damaged picture\n"},
+      {"fail-bmp:1", "Unable to decode embedded asset iBubble: damaged picture\n"},
+      {"fail-bmp:2", "Unable to decode embedded asset iMenu: damaged picture\n"},
+      {"fail-bmp:3", "Unable to decode embedded asset iDigit: damaged picture\n"},
+      {"fail-bmp:4", "Unable to decode embedded asset iKelm: damaged picture\n"},
   };
   for (const Case& c : cases) {
-    const Outcome run = Start({VARIANT_EXE, c.mode}, {});
+    std::string mode = c.mode;
+    if (mode.rfind("fail-bmp:", 0) == 0) {  // counted from the first sheet
+      mode = "fail-bmp:" + std::to_string(kFirstSheet + std::stoi(mode.substr(9)));
+    }
+    const Outcome run = Start({VARIANT_EXE, mode}, {});
     EXPECT_EQ(run.status, 1) << c.mode;
     EXPECT_EQ(run.out, c.out) << c.mode << ": the menu program must not start";
   }
@@ -184,8 +195,8 @@ TEST(Startup, SignalsEndTheGameThroughTheQuitEventEveryTime) {
       ASSERT_TRUE(ReadUntil(child, kPlaying, 30000)) << "the game did not start";
       kill(child.pid, number);
       const Outcome run = Finish(child, 10000);
-      ASSERT_EQ(run.status, 42) << strsignal(number) << ", run " << i << ": " << run.out;
-      EXPECT_EQ(run.out, kPlaying + kStubSays) << "stop, free and hand over as on a quit event";
+      ASSERT_EQ(run.status, kEndStatus) << strsignal(number) << ", run " << i << ": " << run.out;
+      EXPECT_EQ(run.out, kPlaying + kEnding) << "stop, free and hand over as on a quit event";
     }
   }
 }
@@ -194,23 +205,23 @@ TEST(Startup, SigintIgnoredFromTheStartStaysIgnored) {
   Child child = Spawn({VARIANT_EXE, "play"}, {}, true);
   ASSERT_TRUE(ReadUntil(child, kPlaying, 30000));
   kill(child.pid, SIGINT);
-  EXPECT_FALSE(ReadUntil(child, kStubSays, 1000)) << "SIGINT ended the game";
+  EXPECT_FALSE(ReadUntil(child, "", 1000)) << "SIGINT ended the game";
   kill(child.pid, SIGTERM);
   const Outcome run = Finish(child, 10000);
-  EXPECT_EQ(run.status, 42);
-  EXPECT_EQ(run.out, kPlaying + kStubSays);
+  EXPECT_EQ(run.status, kEndStatus);
+  EXPECT_EQ(run.out, kPlaying + kEnding);
 }
 
-TEST(Startup, QuitEventHandsOverToTheMenuProgram) {
+TEST(Startup, QuitEventEndsThePlatformsWay) {
   const Outcome run = Start({VARIANT_EXE, "quit"}, {});
-  EXPECT_EQ(run.out, kStubSays);
-  EXPECT_EQ(run.status, 42) << "the process was replaced by the stub";
+  EXPECT_EQ(run.out, kEnding);
+  EXPECT_EQ(run.status, kEndStatus) << "replaced by the stub on the console, else status 0";
 }
 
-TEST(Startup, QuitGameHandsOverToTheMenuProgram) {
+TEST(Startup, QuitGameEndsThePlatformsWay) {
   const Outcome run = Start({VARIANT_EXE, "menu-quit"}, {});
-  EXPECT_EQ(run.out, kStubSays);
-  EXPECT_EQ(run.status, 42);
+  EXPECT_EQ(run.out, kEnding);
+  EXPECT_EQ(run.status, kEndStatus);
 }
 
 TEST(Startup, GameWithoutItsMenuProgramEndsWithZero) {
@@ -221,10 +232,10 @@ TEST(Startup, GameWithoutItsMenuProgramEndsWithZero) {
   EXPECT_EQ(run.out, "");
 }
 
-TEST(Startup, RandomPlayThenQuitHandsOverToTheMenuProgram) {
+TEST(Startup, RandomPlayThenQuitEndsThePlatformsWay) {
   const Outcome run = Start({VARIANT_EXE, "soak", "7"}, {});
-  EXPECT_EQ(run.out, "soak: seed 7, state held over 500 runs\n" + kStubSays);
-  EXPECT_EQ(run.status, 42);
+  EXPECT_EQ(run.out, "soak: seed 7, state held over 500 runs\n" + kEnding);
+  EXPECT_EQ(run.status, kEndStatus);
 }
 
 }  // namespace

@@ -6,7 +6,7 @@ foreach(var ASSETGEN OUT REF)
   endif()
 endforeach()
 
-set(files digit.bmp kelm.bmp image.bmp bubble.bmp menu.bmp choice.wav pung.wav un.wav
+set(files digit.bmp kelm.bmp image.bmp bubble.bmp menu.bmp icon.bmp choice.wav pung.wav un.wav
   icon-32.png icon-48.png icon-64.png icon-128.png)
 
 file(REMOVE_RECURSE ${OUT})

@@ -29,11 +29,21 @@ void StopTick();
 // Waits until no run of the tick is in progress.
 void WaitTickIdle();
 
+// Before SDL starts: the desktop library's hints for crisp, lean scaling, where the player has
+// not set them (desktop build only).
+void PrepareWindow();
+// Before the video mode is set: the window's title and icon (desktop build only).
+void DressWindow();
+// F11 or Alt+Enter switches between full screen and a window (desktop build only); true when the
+// key was one of these and needs nothing else.
+bool WindowKey(const SDL_Event& event);
+
 // The Start button: opens the menu, or closes it while the game is not over.
 void StartButton();
 // One event as the loop handles it; true when it ends the loop at once (the quit event).
 bool HandleEvent(const SDL_Event& event);
-// Polls and handles events without ever sleeping until done is set.
+// Polls and handles events until done is set; with no event pending it naps for the platform's
+// idleSleepMs, or polls again at once where that is 0.
 void EventLoop();
 // Makes SIGINT and SIGTERM only note themselves, unless they were ignored from the start.
 void CatchQuitSignals();

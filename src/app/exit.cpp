@@ -1,11 +1,15 @@
-// The exit handler: hand the console back to its menu program.
+// The exit handler: hand the console back to its menu program, where the platform has one.
 #include <unistd.h>
 
 #include "app/app.h"
+#include "platform/platform.h"
 
 void Quit() {
   WaitTickIdle();  // after Quit game the last run may still be drawing
   SDL_Quit();
+  if (kPlatform.handOver == 0) {
+    return;  // the launcher takes over again once the process has ended, with status 0
+  }
   if (chdir(kMenuDir) != 0) {
     // Nothing to do about it: the hand-over is tried all the same.
   }

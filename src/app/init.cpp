@@ -25,10 +25,12 @@ bool Decoded(const void* asset, const char* name) {
 }  // namespace
 
 int Init() {
+  PrepareWindow();
   if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_AUDIO | SDL_INIT_VIDEO | SDL_INIT_JOYSTICK) < 0) {
     std::printf("Unable to init SDL: %s\n", SDL_GetError());
     return 0;
   }
+  DressWindow();
   screen = SDL_SetVideoMode(320, 240, 16, SDL_FULLSCREEN);
   if (screen == NULL) {
     std::printf("Unable to set 320x240 video: %s\n", SDL_GetError());

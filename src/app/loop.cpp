@@ -1,7 +1,8 @@
 // The event loop on the main thread, and what the Start and volume buttons do at once.
 //
-// The loop polls without ever waiting or sleeping, as the console build always has; on a desktop
-// it keeps one core busy. It looks at `done` only when no event is pending.
+// The loop polls and looks at `done` only when no event is pending. On the console it then polls
+// again at once and never sleeps, as it always has: the game owns the device. Elsewhere it naps a
+// few milliseconds first, so an idle game leaves the processor alone.
 #include <cstdlib>
 #include <cstring>
 
@@ -9,6 +10,7 @@
 #include "board/board.h"
 #include "input/buttons.h"
 #include "platform/lock.h"
+#include "platform/platform.h"
 #include "view/view.h"
 
 namespace {
@@ -83,7 +85,7 @@ bool HandleEvent(const SDL_Event& event) {
       KeyUp(event);
       return false;
     case SDL_KEYDOWN:
-      if (AsButton(event, button)) {
+      if (!WindowKey(event) && AsButton(event, button)) {
         ButtonDown(button);
       }
       return false;
@@ -109,6 +111,9 @@ void EventLoop() {
         return;
       }
     }
+    if (done == 0 && kPlatform.idleSleepMs != 0) {
+      SDL_Delay(kPlatform.idleSleepMs);
+    }
   }
 }
 
@@ -117,7 +122,8 @@ int GameMain() {
     return 1;
   }
   CatchQuitSignals();  // after SDL_Init, which puts its own handlers in place
-  SDL_ShowCursor(0);
+  // The pointer plays on the desktop; on a handheld a touchscreen needs none drawn.
+  SDL_ShowCursor(kPlatform.desktop != 0 ? SDL_ENABLE : SDL_DISABLE);
   std::atexit(Quit);
   InitStick(0);
   Start(1);

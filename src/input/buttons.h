@@ -44,5 +44,7 @@ void AllKeyClear();
 // Busy-waits for one button press and release, then clears the action flags.
 void WaitKey();
 
-// The console button a desktop key stands for, or -1 for a key the game ignores.
+// The console button a key stands for in this build's layout, or -1 for a key the game ignores.
 Sint16 KeyButton(SDLKey key);
+// The same in a given layout (a KeyLayout of platform/platform.h).
+Sint16 KeyButtonIn(Uint8 layout, SDLKey key);

@@ -1,27 +1,58 @@
-// The desktop keyboard standing in for the console's stick and buttons.
+// Keys standing in for the console's stick and buttons: one table per layout.
 #include "input/buttons.h"
+#include "platform/platform.h"
+
+namespace {
+
+struct KeyBinding {
+  SDLKey key;
+  Uint8 button;
+};
+
+// A desktop keyboard: arrows and keypad for the stick, letters and a few keys for the buttons.
+const KeyBinding kDesktop[] = {
+    {SDLK_UP, 0},        {SDLK_KP8, 0},       {SDLK_KP7, 1},      {SDLK_LEFT, 2},
+    {SDLK_KP4, 2},       {SDLK_KP1, 3},       {SDLK_DOWN, 4},     {SDLK_KP2, 4},
+    {SDLK_KP3, 5},       {SDLK_RIGHT, 6},     {SDLK_KP6, 6},      {SDLK_KP9, 7},
+    {SDLK_RETURN, 8},    {SDLK_ESCAPE, 8},    {SDLK_TAB, 9},      {SDLK_q, 10},
+    {SDLK_e, 11},        {SDLK_a, 12},        {SDLK_z, 13},       {SDLK_SPACE, 13},
+    {SDLK_x, 14},        {SDLK_BACKSPACE, 14}, {SDLK_s, 15},      {SDLK_KP_PLUS, 16},
+    {SDLK_EQUALS, 16},   {SDLK_KP_MINUS, 17}, {SDLK_MINUS, 17},   {SDLK_KP5, 18},
+};
+
+// OpenDingux and RetroFW hand the device's buttons to programs as these keys; each stands for
+// the console button of the same name. Volume and power belong to the system.
+const KeyBinding kFirmware[] = {
+    {SDLK_UP, 0},         // D-pad
+    {SDLK_LEFT, 2},       //
+    {SDLK_DOWN, 4},       //
+    {SDLK_RIGHT, 6},      //
+    {SDLK_RETURN, 8},     // Start
+    {SDLK_ESCAPE, 9},     // Select
+    {SDLK_TAB, 10},       // L
+    {SDLK_BACKSPACE, 11}, // R
+    {SDLK_LCTRL, 12},     // A
+    {SDLK_LALT, 13},      // B
+    {SDLK_SPACE, 14},     // X
+    {SDLK_LSHIFT, 15},    // Y
+};
+
+template <int N>
+Sint16 Find(const KeyBinding (&table)[N], SDLKey key) {
+  for (int i = 0; i < N; ++i) {
+    if (table[i].key == key) {
+      return table[i].button;
+    }
+  }
+  return -1;
+}
+
+}  // namespace
+
+Sint16 KeyButtonIn(Uint8 layout, SDLKey key) {
+  return layout == kFirmwareKeys ? Find(kFirmware, key) : Find(kDesktop, key);
+}
 
 Sint16 KeyButton(SDLKey key) {
-  switch (key) {
-    case SDLK_UP: case SDLK_KP8: return 0;
-    case SDLK_KP7: return 1;
-    case SDLK_LEFT: case SDLK_KP4: return 2;
-    case SDLK_KP1: return 3;
-    case SDLK_DOWN: case SDLK_KP2: return 4;
-    case SDLK_KP3: return 5;
-    case SDLK_RIGHT: case SDLK_KP6: return 6;
-    case SDLK_KP9: return 7;
-    case SDLK_RETURN: case SDLK_ESCAPE: return 8;
-    case SDLK_TAB: return 9;
-    case SDLK_q: return 10;
-    case SDLK_e: return 11;
-    case SDLK_a: return 12;
-    case SDLK_z: case SDLK_SPACE: return 13;
-    case SDLK_x: case SDLK_BACKSPACE: return 14;
-    case SDLK_s: return 15;
-    case SDLK_KP_PLUS: case SDLK_EQUALS: return 16;
-    case SDLK_KP_MINUS: case SDLK_MINUS: return 17;
-    case SDLK_KP5: return 18;
-    default: return -1;
-  }
+  return KeyButtonIn(kPlatform.keyLayout, key);
 }

@@ -13,6 +13,8 @@ extern const Uint8 iBubble[];  // the five bubbles, 160 x 32, 24 bpp
 extern const Uint32 iBubble_size;
 extern const Uint8 iMenu[];    // menu panel, normal and highlighted halves, 200 x 100
 extern const Uint32 iMenu_size;
+extern const Uint8 iIcon[];    // window icon, 32 x 32, 24 bpp, keyed like the sheets
+extern const Uint32 iIcon_size;
 extern const Uint8 sChoice[];  // select sound, MS ADPCM
 extern const Uint32 sChoice_size;
 extern const Uint8 sPung[];    // pop sound, 16-bit PCM

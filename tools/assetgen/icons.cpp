@@ -71,4 +71,16 @@ RgbaImage drawIcon(int size) {
   return img;
 }
 
+Image drawWindowIcon() {
+  const RgbaImage icon = drawIcon(32);
+  Image img(icon.w, icon.h);
+  for (int y = 0; y < icon.h; ++y)
+    for (int x = 0; x < icon.w; ++x) {
+      const std::uint8_t* p = &icon.px[static_cast<std::size_t>((y * icon.w + x) * 4)];
+      // A window icon's mask has one bit a pixel: an edge pixel at least half covered counts.
+      if (p[3] >= 128) img.set(x, y, Rgb{double(p[0]), double(p[1]), double(p[2])});
+    }
+  return img;
+}
+
 }  // namespace assetgen

@@ -6,8 +6,8 @@
 //
 // In the sheets, transparency is the exact colour key (0, 255, 0). Edges are anti-aliased
 // only against a dark colour belonging to the object itself, never against the key, so no
-// greenish fringe can appear on screen. The icons, which the game does not embed, are PNGs
-// with a real alpha channel instead.
+// greenish fringe can appear on screen. The desktop icons, which the game does not embed, are
+// PNGs with a real alpha channel instead; the window icon it does embed is keyed like a sheet.
 
 #include <cstdio>
 #include <cstring>
@@ -30,7 +30,7 @@ void usage(std::FILE* to) {
   std::fprintf(to,
                "usage: assetgen OUTDIR\n"
                "Draws bubblegrid's images, sounds and icons and writes them into OUTDIR:\n"
-               "  digit.bmp kelm.bmp image.bmp bubble.bmp menu.bmp\n"
+               "  digit.bmp kelm.bmp image.bmp bubble.bmp menu.bmp icon.bmp\n"
                "  choice.wav pung.wav un.wav\n"
                "  icon-32.png icon-48.png icon-64.png icon-128.png\n"
                "The output depends on nothing but this program, so it can be compared\n"
@@ -60,6 +60,7 @@ int main(int argc, char** argv) {
       {"image.bmp", 13112, [] { return encodeBmp(drawTiles(), 24); }},
       {"bubble.bmp", 15416, [] { return encodeBmp(drawBubbles(), 24); }},
       {"menu.bmp", 60056, [] { return encodeBmp(drawMenu(), 24); }},
+      {"icon.bmp", 0, [] { return encodeBmp(drawWindowIcon(), 24); }},
       {"choice.wav", 3968, [] { return encodeAdpcmWav(synthChoice(3 * 2036, 44100), 44100, 3, 3968); }},
       {"pung.wav", 6514, [] { return encodePcmWav(synthPung((6514 - 44) / 2, 16000), 16000, 16); }},
       {"un.wav", 1080, [] { return encodePcmWav(synthUn(1080 - 44, 22050), 22050, 8); }},

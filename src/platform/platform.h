@@ -1,0 +1,22 @@
+// What differs between the builds, as data: one record, filled in for the platform the build
+// was configured for. The rules and the tick never look at it; start-up, the event loop and the
+// exit do.
+#pragma once
+#include <SDL_stdinc.h>
+
+// Which table turns keys into console buttons.
+enum KeyLayout {
+  kDesktopKeys = 0,   // a desktop keyboard
+  kFirmwareKeys = 1   // OpenDingux and RetroFW: the device's buttons arrive as keys
+};
+
+struct Platform {
+  const char* name;    // "desktop", "gp2x" or "opk"
+  Uint8 idleSleepMs;   // the loop's nap when no event is pending; 0: it never sleeps
+  Uint8 keyLayout;     // a KeyLayout
+  Uint8 desktopPads;   // 1: an opened joystick is read in the layout Linux gives common pads
+  Uint8 handOver;      // 1: the exit replaces the process with the console's menu program
+  Uint8 desktop;       // 1: a window to switch to, a visible pointer, the desktop library's hints
+};
+
+extern const Platform kPlatform;
