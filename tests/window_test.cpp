@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -216,6 +217,7 @@ class Window : public ::testing::Test {
     GAME = 1;
     isMenu = 0;
     done = 0;
+    _currMenu = 0;
     Start(1);
   }
 };
@@ -238,6 +240,59 @@ TEST_F(Window, F11AndAltEnterSwitchBetweenFullScreenAndAWindow) {
     at = Showing();
     EXPECT_TRUE(at) << "the picture shows full screen again";
     EXPECT_EQ(Locked(isMenu), 0) << "Alt+Enter is not the Start button";
+  });
+}
+
+// Moves the pointer to a point of the game's picture and clicks there.
+bool Click(const Placement& at, int gameX, int gameY) {
+  return Xdo("mousemove --sync " + std::to_string(at.ScreenX(gameX)) + " " +
+             std::to_string(at.ScreenY(gameY)) + " click 1");
+}
+
+// A bubble that touches one of its own colour, or -1.
+int CellWithAMove() {
+  ScopedLock hold(tickLock);
+  for (int cell = 0; cell < 70; ++cell) {
+    const int c = cell % 10, r = cell / 10;
+    if (PAN[cell] != 0 && ((c < 9 && PAN[cell + 1] == PAN[cell]) || (r < 6 && PAN[cell + 10] == PAN[cell]))) {
+      return cell;
+    }
+  }
+  return -1;
+}
+
+TEST_F(Window, AWholeGameWithTheMouseAlone) {
+  Play([] {
+    std::optional<Placement> at = Showing();
+    ASSERT_TRUE(at) << "the game's picture never showed";
+    std::uint32_t expected = 0;
+    int pops = 0;
+    for (int cell = CellWithAMove(); cell >= 0 && pops < 400; cell = CellWithAMove(), ++pops) {
+      const int x = 32 * (cell % 10) + 16, y = 32 * (cell / 10) + 16 + 16;
+      ASSERT_TRUE(Click(*at, x, y));
+      ASSERT_TRUE(WaitFor([&] { return Locked(checkPan[cell]) != 0; }))
+          << "a click on cell " << cell << " selects its group";
+      const std::uint32_t n = Locked(sum);
+      if (pops == 0) {
+        SaveShot("window-selected.png");
+      }
+      ASSERT_TRUE(Click(*at, x, y));
+      ASSERT_TRUE(WaitFor([&] { return Locked(_check) == 0; }))
+          << "a second click on the selection pops it";
+      expected += n * (n - 1);
+    }
+    ASSERT_TRUE(WaitFor([] { return Locked(_gameOver) == 1 && Locked(isMenu) == 1; }))
+        << "no move left: the game is over";
+    EXPECT_EQ(Locked(score), expected) << "every pop scored n x (n - 1)";
+    EXPECT_GT(pops, 5);
+    ASSERT_TRUE(WaitFor([&] { return (at = FindPicture()).has_value(); }));
+    SaveShot("window-game-over.png");
+    // Quit game, the third item, by the pointer alone: hover highlights it, a click chooses it.
+    ASSERT_TRUE(Xdo("mousemove --sync " + std::to_string(at->ScreenX(160)) + " " +
+                    std::to_string(at->ScreenY(160))));
+    EXPECT_TRUE(WaitFor([] { return Locked(_currMenu) == 2; })) << "hover highlights Quit game";
+    ASSERT_TRUE(Click(*at, 160, 160));
+    EXPECT_TRUE(WaitFor([] { return done != 0; })) << "a click on Quit game ends the game";
   });
 }
 
