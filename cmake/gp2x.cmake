@@ -52,42 +52,18 @@ endif()
 set(GP2X_SYSROOT "${GP2X_SYSROOT}" CACHE PATH "Root the SDK's libraries are installed in with prefix /usr (empty: none)")
 set(GP2X_PREFIX "${GP2X_SDK}" CACHE PATH "Prefix the SDK's libraries are installed in, when there is no sysroot")
 
-set(tools "${GP2X_SDK}/bin/${GP2X_TOOLCHAIN_PREFIX}")
-if(NOT EXISTS "${tools}g++")
-  message(FATAL_ERROR "gp2x.cmake: no compiler at ${tools}g++ (GP2X_SDK, GP2X_TOOLCHAIN_PREFIX)")
-endif()
-set(CMAKE_C_COMPILER "${tools}gcc")
-set(CMAKE_CXX_COMPILER "${tools}g++")
-set(CMAKE_STRIP "${tools}strip" CACHE FILEPATH "")
-set(CMAKE_OBJDUMP "${tools}objdump" CACHE FILEPATH "")
-set(CMAKE_READELF "${tools}readelf" CACHE FILEPATH "")
-# The library folder of a Debian-style (multiarch) sysroot is named for the target.
-string(REGEX REPLACE "-$" "" triple "${GP2X_TOOLCHAIN_PREFIX}")
+# The tools, where the libraries are looked for, and the emulator: as for the other handhelds.
+set(handheld_file gp2x.cmake)
+set(handheld_tools "${GP2X_SDK}/bin/${GP2X_TOOLCHAIN_PREFIX}")
+set(handheld_tool_vars "GP2X_SDK, GP2X_TOOLCHAIN_PREFIX")
+set(handheld_sysroot "${GP2X_SYSROOT}")
+set(handheld_prefix "${GP2X_PREFIX}")
+set(handheld_emulator "${GP2X_EMULATOR}")
+include("${CMAKE_CURRENT_LIST_DIR}/handheld-target.cmake")
 
 # The ARM920T core: ARMv4T, no Thumb-2, no hardware barriers.
 set(CMAKE_C_FLAGS_INIT "-march=armv4t -mtune=arm920t")
 set(CMAKE_CXX_FLAGS_INIT "-march=armv4t -mtune=arm920t")
-
-# Only the target's libraries and headers are looked for in the SDK; programs come from the host.
-if(GP2X_SYSROOT)
-  set(CMAKE_SYSROOT "${GP2X_SYSROOT}")
-  set(CMAKE_FIND_ROOT_PATH "${GP2X_SYSROOT}")
-  set(ENV{PKG_CONFIG_SYSROOT_DIR} "${GP2X_SYSROOT}")
-  set(pc_dirs "${GP2X_SYSROOT}/usr/lib/${triple}/pkgconfig" "${GP2X_SYSROOT}/usr/lib/pkgconfig"
-    "${GP2X_SYSROOT}/usr/share/pkgconfig")
-else()
-  set(CMAKE_FIND_ROOT_PATH "${GP2X_PREFIX}")
-  set(ENV{PKG_CONFIG_SYSROOT_DIR} "")
-  set(pc_dirs "${GP2X_PREFIX}/lib/pkgconfig" "${GP2X_PREFIX}/share/pkgconfig")
-endif()
-# The host's own .pc files must never answer for the target.
-list(JOIN pc_dirs ":" pc_path)
-set(ENV{PKG_CONFIG_LIBDIR} "${pc_path}")
-set(ENV{PKG_CONFIG_PATH} "")
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 if(GP2X_STATIC)
   # Handheld games carry their libraries: link them in, with what they need in turn.
@@ -96,12 +72,4 @@ if(GP2X_STATIC)
   # Only archives are looked for; the platform's settings come after this file, so the choice
   # goes in a rules override, read once they are in.
   set(CMAKE_USER_MAKE_RULES_OVERRIDE "${CMAKE_CURRENT_LIST_DIR}/gp2x-static.cmake")
-endif()
-
-if(GP2X_EMULATOR)
-  if(GP2X_SYSROOT)
-    set(CMAKE_CROSSCOMPILING_EMULATOR "${GP2X_EMULATOR};-L;${GP2X_SYSROOT}")
-  else()
-    set(CMAKE_CROSSCOMPILING_EMULATOR "${GP2X_EMULATOR}")
-  endif()
 endif()
