@@ -28,7 +28,7 @@ function(bubblegrid_manual device out)
   Select      menu choice
   A, Y, L, R  nothing
 
-Volume and power stay the system's.")
+Volume and power are the system's.")
   else()
     message(FATAL_ERROR "bubblegrid_manual: no device '${device}'")
   endif()
