@@ -7,8 +7,9 @@
 #                      packs build-mips/bubblegrid.opk and checks it (tools/opk-check.sh). Part
 #                      of `make test`.
 #   make package-opk   bubblegrid.opk here, built in build-opk/ against the SDK in OPENDINGUX_SDK
-#                      (make or environment variable); without one, against the stand-in, for
-#                      trying the package's shape only: that build does not run on a device.
+#                      (make or environment variable; build-opk/ starts afresh when it changes);
+#                      without one, against the stand-in, for trying the package's shape only:
+#                      that build does not run on a device.
 # The stand-in is Debian's glibc and MIPS32r2 userland under qemu-user: it proves the game's MIPS
 # code and the package, not the firmwares' C library or their kernels.
 
@@ -59,6 +60,7 @@ package-opk:
 	    "Debian's glibc build and does not run on a device"; \
 	fi
 	sdk="$(OPENDINGUX_SDK)" && sdk=$${sdk:-$$(tools/mipsel-sdk.sh)} && \
+	{ grep -qxF "OPENDINGUX_SDK:PATH=$$sdk" build-opk/CMakeCache.txt 2>/dev/null || rm -rf build-opk; } && \
 	cmake -S . -B build-opk -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_TOOLCHAIN_FILE=cmake/opendingux.cmake \
 	  -DOPENDINGUX_SDK="$$sdk" -DBUBBLEGRID_TESTS=OFF
 	cmake --build build-opk -j $(JOBS) --target opk-check
