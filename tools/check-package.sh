@@ -60,6 +60,7 @@ share/applications/$app.desktop
 share/doc/bubblegrid/README.md
 share/doc/bubblegrid/changelog.gz
 share/doc/bubblegrid/copyright
+share/doc/bubblegrid/docs/screenshot.png
 share/icons/hicolor/128x128/apps/bubblegrid.png
 share/icons/hicolor/32x32/apps/bubblegrid.png
 share/icons/hicolor/48x48/apps/bubblegrid.png
