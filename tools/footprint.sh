@@ -88,12 +88,20 @@ start_x() {
   for _ in $(seq 100); do [ -s "$tmp/display" ] && break; sleep 0.1; done
   [ -s "$tmp/display" ] || { cat "$tmp/xvfb.log" >&2; echo "Xvfb did not start" >&2; exit 1; }
   export DISPLAY=:$(cat "$tmp/display")
-  matchbox-window-manager -use_titlebar no -kbdconfig /dev/null >"$tmp/wm.log" 2>&1 &
-  wm=$!
-  for _ in $(seq 100); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return
-    sleep 0.1
+  for _ in $(seq 100); do xprop -root >/dev/null 2>&1 && break; sleep 0.1; done
+  # A window manager that finds the display not ready yet gives up at once: start it again.
+  for _ in 1 2 3; do
+    matchbox-window-manager -use_titlebar no -kbdconfig /dev/null >"$tmp/wm.log" 2>&1 &
+    wm=$!
+    for _ in $(seq 50); do
+      xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return
+      kill -0 "$wm" 2>/dev/null || break
+      sleep 0.1
+    done
+    kill "$wm" 2>/dev/null || true
+    wait "$wm" 2>/dev/null || true
   done
+  wm=''
   cat "$tmp/wm.log" >&2; echo "the window manager did not start" >&2; exit 1
 }
 
