@@ -38,6 +38,15 @@ void DressWindow();
 // key was one of these and needs nothing else.
 bool WindowKey(const SDL_Event& event);
 
+// The opened desktop pad's joystick index, -1 for none: its events are read in the pad layout
+// of input/buttons.h, every other joystick's in the console's numbering (desktop build only).
+extern Sint16 padIndex;
+// At start-up, once joystick 0 is open: records whether it is a desktop pad; nothing is held.
+void FindPad();
+// The console button events a joystick event stands for, at most four, written to `buttons`;
+// returns how many. Another joystick's button event stands for itself, its hats and axes for none.
+int JoystickButtons(const SDL_Event& event, SDL_Event* buttons);
+
 // The Start button: opens the menu, or closes it while the game is not over.
 void StartButton();
 // One event as the loop handles it; true when it ends the loop at once (the quit event).

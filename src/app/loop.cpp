@@ -32,6 +32,20 @@ void ButtonDown(const SDL_Event& event) {
   Mix_Volume(-1, _VOLUME);
 }
 
+// A joystick event as the console buttons it stands for; a desktop pad's hat or stick may
+// release and press several directions at once.
+void JoystickEvent(const SDL_Event& event) {
+  SDL_Event buttons[4];
+  const int n = JoystickButtons(event, buttons);
+  for (int i = 0; i < n; ++i) {
+    if (buttons[i].type == SDL_JOYBUTTONDOWN) {
+      ButtonDown(buttons[i]);
+    } else {
+      KeyUp(buttons[i]);
+    }
+  }
+}
+
 // A desktop key arrives as the console button it stands for.
 bool AsButton(const SDL_Event& key, SDL_Event& button) {
   const Sint16 number = KeyButton(key.key.keysym.sym);
@@ -79,10 +93,10 @@ bool HandleEvent(const SDL_Event& event) {
   SDL_Event button;
   switch (event.type) {
     case SDL_JOYBUTTONDOWN:
-      ButtonDown(event);
-      return false;
     case SDL_JOYBUTTONUP:
-      KeyUp(event);
+    case SDL_JOYHATMOTION:
+    case SDL_JOYAXISMOTION:
+      JoystickEvent(event);
       return false;
     case SDL_KEYDOWN:
       if (!WindowKey(event) && AsButton(event, button)) {
@@ -126,6 +140,7 @@ int GameMain() {
   SDL_ShowCursor(kPlatform.desktop != 0 ? SDL_ENABLE : SDL_DISABLE);
   std::atexit(Quit);
   InitStick(0);
+  FindPad();
   Start(1);
   StartTick();
   EventLoop();
