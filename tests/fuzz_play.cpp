@@ -3,14 +3,17 @@
 // A broken rule aborts, so libFuzzer keeps the input.
 //
 // An input is read as:
-//   byte 0     bits 0-1: the direction mode (_wayIs 0..3); bit 7: a board follows
+//   byte 0     bits 0-1: the direction mode (_wayIs 0..3); bit 2: joystick 0 is an opened
+//              desktop pad, read in its layout; bit 7: a board follows
 //   bytes 1-2  the clock that the deal reads, so that each input deals its own board, every time
 //   70 bytes   (with bit 7) the board row by row, each byte % 6, let fall and closed up by the
 //              game's own Rebuild; kept only if it leaves more than two bubbles
 //   the rest   one step per byte, the top three bits choosing it, the low five its argument:
 //     0, 1  joystick button down, up (button = argument, numbers above 18 included)
 //     2, 3  desktop key down, up (key kPlayKeys[argument % kPlayKeyCount])
-//     4, 5  one run of the tick
+//     4     one run of the tick
+//     5     joystick 0's hat 0 at value argument % 16 (argument < 16), or axis argument / 8 % 2
+//           at kAxisValues[argument % 8]
 //     6     argument < 16: the Start-button action alone; otherwise an event the game drops
 //     7     2 + argument % 4 runs of the tick
 // No quit event is ever sent, and Quit game only ends ticking until the next step, so one input
@@ -32,6 +35,9 @@
 
 namespace {
 
+// Around half deflection and at both ends.
+const Sint16 kAxisValues[] = {0, 16384, 16385, 32767, -16384, -16385, -32768, 200};
+
 Uint32 dealClock = 0;
 std::uint32_t presents = 0;
 
@@ -50,7 +56,9 @@ void Check(const char* after) {
   }
 }
 
-void Reset(std::int8_t wayIs, Uint32 clock) {
+void Reset(std::int8_t wayIs, bool pad, Uint32 clock) {
+  FindPad();  // nothing held
+  padIndex = pad ? 0 : -1;
   for (ButtonFlag* flag :
        {&isUPkey, &isUPLEFTkey, &isLEFTkey, &isDOWNLEFTkey, &isDOWNkey, &isDOWNRIGHTkey,
         &isRIGHTkey, &isUPRIGHTkey, &isStartKey, &isSelectKey, &isLkey, &isRkey, &isAkey,
@@ -114,7 +122,9 @@ void Send(const SDL_Event& event, const char* what) {
   if (HandleEvent(event)) {
     Broken(std::string(what) + " ended the loop");
   }
-  const bool start = (event.type == SDL_JOYBUTTONDOWN && event.jbutton.button == 8) ||
+  SDL_Event buttons[4];  // a button event's translation depends on nothing held
+  const bool start = (event.type == SDL_JOYBUTTONDOWN && JoystickButtons(event, buttons) == 1 &&
+                      buttons[0].jbutton.button == 8) ||
                      (event.type == SDL_KEYDOWN && KeyButton(event.key.keysym.sym) == 8);
   // Only the Start button closing the menu presents, at once; everything else waits for a run.
   if (presents - before > (start ? 1u : 0u)) {
@@ -143,8 +153,18 @@ void Step(std::uint8_t byte) {
       Send(event, kind == 2 ? "a key down" : "a key up");
       break;
     case 4:
-    case 5:
       Tick();
+      break;
+    case 5:
+      if (argument < 16) {
+        event.type = SDL_JOYHATMOTION;
+        event.jhat.value = static_cast<Uint8>(argument);
+      } else {
+        event.type = SDL_JOYAXISMOTION;
+        event.jaxis.axis = static_cast<Uint8>(argument / 8 % 2);
+        event.jaxis.value = kAxisValues[argument % 8];
+      }
+      Send(event, "a pad motion");
       break;
     case 6:
       if (argument < 16) {
@@ -194,7 +214,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size < 3) {
     return 0;
   }
-  Reset(static_cast<std::int8_t>(data[0] & 3), static_cast<Uint32>(data[1] << 8 | data[2]));
+  Reset(static_cast<std::int8_t>(data[0] & 3), (data[0] & 4) != 0,
+        static_cast<Uint32>(data[1] << 8 | data[2]));
   std::size_t at = 3;
   if ((data[0] & 0x80) != 0 && size >= at + kCells) {
     LayBoard(data + at);
