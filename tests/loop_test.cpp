@@ -196,7 +196,11 @@ TEST_F(Loop, IdleLoopNapsOnlyWhereThePlatformSleeps) {
     WaitPresents(1);
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     PushButton(SDL_JOYBUTTONDOWN, kStart);
-    WaitPresents(Presents().size() + 1);
+    // The Start button acts as its event is handled, within a nap.
+    const std::uint32_t pushed = SDL_GetTicks();
+    while (Locked(isMenu) == 0 && SDL_GetTicks() - pushed < 2000) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     EXPECT_EQ(Locked(isMenu), 1) << "a nap never swallows an event";
     PushQuit();
   });
