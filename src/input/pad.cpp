@@ -24,7 +24,10 @@ const Sint16 kHalf = 16384;
 }  // namespace
 
 Sint16 PadButton(Uint8 button) {
-  return button < sizeof kPadButtons ? kPadButtons[button] : -1;
+  if (button >= sizeof kPadButtons) {
+    return -1;
+  }
+  return kPadButtons[button];
 }
 
 Uint8 HatDirections(Uint8 value) {
