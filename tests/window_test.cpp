@@ -245,7 +245,7 @@ TEST_F(Window, F11AndAltEnterSwitchBetweenFullScreenAndAWindow) {
 
 // Moves the pointer to a point of the game's picture and clicks there.
 bool Click(const Placement& at, int gameX, int gameY) {
-  return Xdo("mousemove --sync " + std::to_string(at.ScreenX(gameX)) + " " +
+  return Xdo("mousemove " + std::to_string(at.ScreenX(gameX)) + " " +
              std::to_string(at.ScreenY(gameY)) + " click 1");
 }
 
@@ -261,10 +261,13 @@ int CellWithAMove() {
   return -1;
 }
 
-TEST_F(Window, AWholeGameWithTheMouseAlone) {
+TEST_F(Window, AWholeGameWithTheMouseAloneInAWindow) {
   Play([] {
+    ASSERT_TRUE(Showing()) << "the game's picture never showed";
+    ASSERT_TRUE(Xdo("key F11"));
+    ASSERT_TRUE(WaitFor([] { return !FullScreen(); })) << "F11 gives a window";
     std::optional<Placement> at = Showing();
-    ASSERT_TRUE(at) << "the game's picture never showed";
+    ASSERT_TRUE(at) << "the picture shows in the window";
     std::uint32_t expected = 0;
     int pops = 0;
     for (int cell = CellWithAMove(); cell >= 0 && pops < 400; cell = CellWithAMove(), ++pops) {
@@ -288,7 +291,7 @@ TEST_F(Window, AWholeGameWithTheMouseAlone) {
     ASSERT_TRUE(WaitFor([&] { return (at = FindPicture()).has_value(); }));
     SaveShot("window-game-over.png");
     // Quit game, the third item, by the pointer alone: hover highlights it, a click chooses it.
-    ASSERT_TRUE(Xdo("mousemove --sync " + std::to_string(at->ScreenX(160)) + " " +
+    ASSERT_TRUE(Xdo("mousemove " + std::to_string(at->ScreenX(160)) + " " +
                     std::to_string(at->ScreenY(160))));
     EXPECT_TRUE(WaitFor([] { return Locked(_currMenu) == 2; })) << "hover highlights Quit game";
     ASSERT_TRUE(Click(*at, 160, 160));
