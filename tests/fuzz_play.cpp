@@ -1,5 +1,6 @@
-// libFuzzer target: an arbitrary byte string played into the game as button and key events,
-// Start-button actions and runs of the tick, with the game's state checked after every step.
+// libFuzzer target: an arbitrary byte string played into the game as button, key and pointer
+// events, Start-button actions and runs of the tick, with the game's state checked after every
+// step.
 // A broken rule aborts, so libFuzzer keeps the input.
 //
 // An input is read as:
@@ -14,7 +15,12 @@
 //     4     one run of the tick
 //     5     joystick 0's hat 0 at value argument % 16 (argument < 16), or axis argument / 8 % 2
 //           at kAxisValues[argument % 8]
-//     6     argument < 16: the Start-button action alone; otherwise an event the game drops
+//     6     argument < 16: the Start-button action alone;
+//           16..23: a pointer event at the place that the next two bytes give (x = 2 b, y = b;
+//           255 stands for 65535 in either): 16 motion, 17 left down, 18 left up, 19 right
+//           down, 20 right up, 21 wheel up, 22 wheel down, 23 down and up of the button numbered
+//           by the x byte; an input that ends before both bytes ends there;
+//           24..31: an event the game drops
 //     7     2 + argument % 4 runs of the tick
 // No quit event is ever sent, and Quit game only ends ticking until the next step, so one input
 // plays to its end.
@@ -29,6 +35,7 @@
 #include "app/app.h"
 #include "board/board.h"
 #include "input/buttons.h"
+#include "input/pointer.h"
 #include "random_play.h"
 #include "state_check.h"
 #include "view/view.h"
@@ -67,6 +74,7 @@ void Reset(std::int8_t wayIs, bool pad, Uint32 clock) {
   }
   moveX = 0;
   moveY = 0;
+  ForgetPointer();
   _wayIs = wayIs;
   GAME = 1;
   isMenu = 0;
@@ -125,7 +133,9 @@ void Send(const SDL_Event& event, const char* what) {
   SDL_Event buttons[4];  // a button event's translation depends on nothing held
   const bool start = (event.type == SDL_JOYBUTTONDOWN && JoystickButtons(event, buttons) == 1 &&
                       buttons[0].jbutton.button == 8) ||
-                     (event.type == SDL_KEYDOWN && KeyButton(event.key.keysym.sym) == 8);
+                     (event.type == SDL_KEYDOWN && KeyButton(event.key.keysym.sym) == 8) ||
+                     (event.type == SDL_MOUSEBUTTONDOWN && event.button.button == SDL_BUTTON_LEFT &&
+                      event.button.x < 320 && event.button.y < 16);
   // Only the Start button closing the menu presents, at once; everything else waits for a run.
   if (presents - before > (start ? 1u : 0u)) {
     Broken(std::string(what) + " presented");
@@ -133,7 +143,37 @@ void Send(const SDL_Event& event, const char* what) {
   Check(what);
 }
 
-void Step(std::uint8_t byte) {
+Uint16 Coordinate(std::uint8_t byte, int scale) {
+  return byte == 255 ? 65535 : static_cast<Uint16>(byte * scale);
+}
+
+// A pointer event of step kind 6 at the place the two bytes give.
+void SendPointer(int which, std::uint8_t xByte, std::uint8_t yByte) {
+  SDL_Event event{};
+  const Uint16 x = Coordinate(xByte, 2);
+  const Uint16 y = Coordinate(yByte, 1);
+  if (which == 0) {
+    event.type = SDL_MOUSEMOTION;
+    event.motion.x = x;
+    event.motion.y = y;
+    Send(event, "a pointer motion");
+    return;
+  }
+  const Uint8 buttons[] = {SDL_BUTTON_LEFT, SDL_BUTTON_LEFT, SDL_BUTTON_RIGHT, SDL_BUTTON_RIGHT,
+                           SDL_BUTTON_WHEELUP, SDL_BUTTON_WHEELDOWN, xByte};
+  event.type = which == 2 || which == 4 ? SDL_MOUSEBUTTONUP : SDL_MOUSEBUTTONDOWN;
+  event.button.button = buttons[which - 1];
+  event.button.x = x;
+  event.button.y = y;
+  Send(event, "a pointer button");
+  if (which == 7) {
+    event.type = SDL_MOUSEBUTTONUP;
+    Send(event, "a pointer button");
+  }
+}
+
+// Plays one step; returns how many bytes after its own it used.
+std::size_t Step(std::uint8_t byte, const std::uint8_t* next, std::size_t left) {
   const int kind = byte >> 5;
   const int argument = byte & 31;
   SDL_Event event{};
@@ -170,10 +210,16 @@ void Step(std::uint8_t byte) {
       if (argument < 16) {
         StartButton();
         Check("the Start button");
+      } else if (argument < 24) {
+        if (left < 2) {
+          return left;
+        }
+        SendPointer(argument - 16, next[0], next[1]);
+        return 2;
       } else {
-        const Uint8 dropped[] = {SDL_JOYAXISMOTION, SDL_MOUSEMOTION, SDL_MOUSEBUTTONDOWN,
-                                 SDL_ACTIVEEVENT, SDL_VIDEOEXPOSE, SDL_USEREVENT};
-        event.type = dropped[argument % 6];
+        const Uint8 dropped[] = {SDL_JOYAXISMOTION, SDL_ACTIVEEVENT, SDL_VIDEOEXPOSE,
+                                 SDL_USEREVENT};
+        event.type = dropped[argument % 4];
         Send(event, "a dropped event");
       }
       break;
@@ -183,6 +229,7 @@ void Step(std::uint8_t byte) {
       }
       break;
   }
+  return 0;
 }
 
 }  // namespace
@@ -223,7 +270,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   Check("the deal");
   for (; at < size; ++at) {
-    Step(data[at]);
+    at += Step(data[at], data + at + 1, size - at - 1);
   }
   return 0;
 }

@@ -12,6 +12,7 @@
 #include "app/app.h"
 #include "board/board.h"
 #include "input/buttons.h"
+#include "input/pointer.h"
 #include "view/assets.h"
 #include "view/view.h"
 
@@ -111,6 +112,7 @@ void ResetGame() {
   }
   moveX = 0;
   moveY = 0;
+  ForgetPointer();
   _wayIs = 0;
   GAME = 1;
   isMenu = 0;

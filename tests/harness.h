@@ -26,7 +26,8 @@ bool WaitPresents(std::size_t n, std::uint32_t timeoutMs = 5000);
 
 // Drops every event still queued, so a test starts from an empty queue.
 void DrainEvents();
-// Back to the state right after start-up: play mode, menu closed, no button held, a fresh board.
+// Back to the state right after start-up: play mode, menu closed, no button held, no pointer
+// place or click waiting, a fresh board.
 void ResetGame();
 // Puts a board given as seven rows of ten characters ('.' empty, '1'..'5' colours) in place,
 // with no selection, and sets _gu to match.

@@ -44,6 +44,24 @@ int KeyFor(RandomPlayer& player, int button) {
   return count == 0 ? -1 : keys[Pick(player, count)];
 }
 
+// The mouse, now and then: mostly a press or release of the left button somewhere on the
+// screen (now and then on the top bar, the Start button, or just off the screen), a right
+// press or release, a wheel turn.
+SDL_Event MouseEvent(RandomPlayer& player) {
+  SDL_Event event{};
+  const int roll = Pick(player, 10);
+  const Uint8 button = roll < 6 ? SDL_BUTTON_LEFT
+                       : roll < 8 ? SDL_BUTTON_RIGHT
+                       : roll < 9 ? SDL_BUTTON_WHEELUP
+                                  : SDL_BUTTON_WHEELDOWN;
+  event.type = Pick(player, 2) == 0 ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+  event.button.button = button;
+  event.button.state = event.type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+  event.button.x = static_cast<Uint16>(Pick(player, 330));
+  event.button.y = static_cast<Uint16>(Pick(player, 250));
+  return event;
+}
+
 }  // namespace
 
 RandomPlayer MakePlayer(std::uint32_t seed) {
@@ -53,15 +71,18 @@ RandomPlayer MakePlayer(std::uint32_t seed) {
 
 SDL_Event NextEvent(RandomPlayer& player) {
   SDL_Event event{};
+  if (Pick(player, 100) < 4) {
+    return MouseEvent(player);
+  }
   if (Pick(player, 100) < 8) {
-    // Events the game drops, and desktop keys it does not map.
+    // Pointer motion, events the game drops, and desktop keys it does not map.
     switch (Pick(player, 4)) {
       case 0:
         event.type = SDL_JOYAXISMOTION;
         event.jaxis.axis = static_cast<Uint8>(Pick(player, 2));
         event.jaxis.value = static_cast<Sint16>(Pick(player, 65536) - 32768);
         break;
-      case 1:
+      case 1:  // the pointer moving: the cursor, or the menu's highlight, follows
         event.type = SDL_MOUSEMOTION;
         event.motion.x = static_cast<Uint16>(Pick(player, 320));
         event.motion.y = static_cast<Uint16>(Pick(player, 240));

@@ -1,5 +1,6 @@
 // A seeded random player for the soak runs: joystick buttons and desktop keys pressed and
-// released at random, a few stray events among them, pushed into SDL's queue from its own thread.
+// released at random, now and then the mouse, a few stray events among them, pushed into SDL's
+// queue from its own thread.
 #pragma once
 #include <SDL.h>
 
@@ -18,7 +19,7 @@ struct RandomPlayer {
 
 RandomPlayer MakePlayer(std::uint32_t seed);
 // The next event of the stream: mostly the press or release of a button, as a joystick button
-// or as a desktop key, with a few events the game drops.
+// or as a desktop key, with a few mouse events and a few events the game drops.
 SDL_Event NextEvent(RandomPlayer& player);
 
 // Plays until `runs` has counted `target` runs of the tick, or for limitMs at most, so that a

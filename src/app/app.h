@@ -49,6 +49,16 @@ int JoystickButtons(const SDL_Event& event, SDL_Event* buttons);
 
 // The Start button: opens the menu, or closes it while the game is not over.
 void StartButton();
+// A mouse or touchscreen event: records motion and clicks for the tick and runs the top bar as
+// Start; true for a wheel turn, which it leaves in `button` as the volume button to press.
+bool PointerEvent(const SDL_Event& event, SDL_Event& button);
+// What a click taken from the pointer record means; cell and item -1 where there is none.
+struct PointerClick {
+  Sint8 cell;   // the board cell of a left click
+  Sint8 item;   // the menu item under a left click
+  Uint8 right;  // 1 for the right button: cancel
+};
+PointerClick ReadClick(Uint8 click);
 // One event as the loop handles it; true when it ends the loop at once (the quit event).
 bool HandleEvent(const SDL_Event& event);
 // Polls and handles events until done is set; with no event pending it naps for the platform's

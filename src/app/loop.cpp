@@ -9,6 +9,7 @@
 #include "app/app.h"
 #include "board/board.h"
 #include "input/buttons.h"
+#include "input/pointer.h"
 #include "platform/lock.h"
 #include "platform/platform.h"
 #include "view/view.h"
@@ -86,6 +87,7 @@ void StartButton() {
     isMenu = 1;
     ShowMenu(1);  // the next tick presents it
   }
+  DropClicks();  // they were meant for the screen that was shown before
   isStartKey = 0;
 }
 
@@ -105,6 +107,14 @@ bool HandleEvent(const SDL_Event& event) {
       return false;
     case SDL_KEYUP:
       if (AsButton(event, button)) {
+        KeyUp(button);
+      }
+      return false;
+    case SDL_MOUSEMOTION:
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      if (PointerEvent(event, button)) {
+        ButtonDown(button);  // a wheel turn is a press and release of a volume button
         KeyUp(button);
       }
       return false;

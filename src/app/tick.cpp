@@ -1,7 +1,15 @@
 // The tick: every run samples the buttons, acts, draws what changed and presents the screen.
+//
+// The pointer is read with the buttons, at the start of a run: the place it moved to since the
+// last run and at most one click. A motion aims: over an item with the menu open it highlights
+// that item before a held up or down steps on; over the board in play it puts the cursor on that
+// cell before a held direction steps on. A left click acts as one B press on its own cell, or on
+// its own item (which it highlights first); a right click as one X press. A click that opens or
+// closes the menu drops the clicks still waiting, which were aimed at the screen before.
 #include "app/app.h"
 #include "board/board.h"
 #include "input/buttons.h"
+#include "input/pointer.h"
 #include "platform/lock.h"
 #include "view/view.h"
 
@@ -50,7 +58,14 @@ bool RunTick() {
   bool again = true;
   ox = mx;
   oy = my;
+  const Uint8 cellAim = TakeCellAim();
+  const Uint8 itemAim = TakeItemAim();
+  PointerClick click = ReadClick(TakeClick());
+  const Uint8 menuBefore = isMenu;
 
+  if (isMenu != 0 && itemAim != 0) {
+    _currMenu = static_cast<Uint8>(itemAim - 1);
+  }
   const Sint8 menuStep = moveY;
   if (isMenu != 0 && menuStep != 0) {
     if (menuStep < 0) {
@@ -63,7 +78,15 @@ bool RunTick() {
     moveY = 0;
   }
 
-  if (isMenu != 0 && (isSelectKey != 0 || isBkey != 0)) {
+  bool itemClicked = false;
+  if (isMenu != 0) {
+    if (click.item >= 0) {
+      _currMenu = static_cast<Uint8>(click.item);
+      itemClicked = true;
+    }
+    click = ReadClick(0);  // seen by the menu: a click off the items does nothing
+  }
+  if (isMenu != 0 && (isSelectKey != 0 || isBkey != 0 || itemClicked)) {
     if (_currMenu == 0) {
       GAME = 1;
       isSelectKey = 0;
@@ -79,18 +102,29 @@ bool RunTick() {
   }
 
   if (GAME == 1 && isMenu == 0) {
+    if (cellAim != 0 && cellAim <= kCells) {
+      mx = static_cast<Sint8>((cellAim - 1) % 10);
+      my = static_cast<Sint8>((cellAim - 1) / 10);
+    }
     mx = Wrap(mx, moveX, boardXmax);
     my = Wrap(my, moveY, boardYmax);
-    if (isBkey != 0) {
+    if (click.cell >= 0) {
+      mx = static_cast<Sint8>(click.cell % 10);
+      my = static_cast<Sint8>(click.cell / 10);
+    }
+    if (isBkey != 0 || click.cell >= 0) {
       if (_check != 0 && checkPan[mx + 10 * my] != 0) {
         PopAction();
       } else {
         SelectAction();
       }
     }
-    if (isXkey != 0) {
+    if (isXkey != 0 || click.right != 0) {
       CancelAction();
     }
+  }
+  if (isMenu != menuBefore) {
+    DropClicks();
   }
 
   if (isMenu != 0) {
