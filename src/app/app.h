@@ -47,6 +47,8 @@ void FindPad();
 // returns how many. Another joystick's button event stands for itself, its hats and axes for none.
 int JoystickButtons(const SDL_Event& event, SDL_Event* buttons);
 
+// A console button's press or release, as the loop hands it on; keys, pad and wheel become these.
+SDL_Event ButtonEvent(Uint8 type, Uint8 number);
 // The Start button: opens the menu, or closes it while the game is not over.
 void StartButton();
 // A mouse or touchscreen event: records motion and clicks for the tick and runs the top bar as

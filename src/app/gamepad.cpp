@@ -1,7 +1,5 @@
 // The desktop pad's events, turned into the console button events they stand for where events
 // arrive, so the mapper and the tick see exactly what the console's stick and buttons give.
-#include <cstring>
-
 #include "app/app.h"
 #include "input/buttons.h"
 #include "platform/platform.h"
@@ -18,31 +16,21 @@ Uint8 AllHeld() {
   return static_cast<Uint8>(held[0] | held[1] | held[2]);
 }
 
-SDL_Event Button(Uint8 type, Uint8 which, Uint8 number) {
-  SDL_Event button;
-  std::memset(&button, 0, sizeof button);
-  button.type = type;
-  button.jbutton.which = which;
-  button.jbutton.button = number;
-  button.jbutton.state = type == SDL_JOYBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-  return button;
-}
-
 // One source now holds `now`: a release for each direction nobody holds any more, then a press
 // for each one newly held.
-int Directions(int source, Uint8 now, Uint8 which, SDL_Event* buttons) {
+int Directions(int source, Uint8 now, SDL_Event* buttons) {
   const Uint8 before = AllHeld();
   held[source] = now;
   const Uint8 after = AllHeld();
   int n = 0;
   for (Uint8 b = 0; b < 8; b += 2) {
     if ((before & ~after) & (1 << b)) {
-      buttons[n++] = Button(SDL_JOYBUTTONUP, which, b);
+      buttons[n++] = ButtonEvent(SDL_JOYBUTTONUP, b);
     }
   }
   for (Uint8 b = 0; b < 8; b += 2) {
     if ((after & ~before) & (1 << b)) {
-      buttons[n++] = Button(SDL_JOYBUTTONDOWN, which, b);
+      buttons[n++] = ButtonEvent(SDL_JOYBUTTONDOWN, b);
     }
   }
   return n;
@@ -74,20 +62,20 @@ int JoystickButtons(const SDL_Event& event, SDL_Event* buttons) {
       if (number < 0) {
         return 0;
       }
-      buttons[0] = Button(event.type, event.jbutton.which, static_cast<Uint8>(number));
+      buttons[0] = ButtonEvent(event.type, static_cast<Uint8>(number));
       return 1;
     }
     case SDL_JOYHATMOTION:
       if (!FromPad(event.jhat.which) || event.jhat.hat != 0) {
         return 0;
       }
-      return Directions(0, HatDirections(event.jhat.value), event.jhat.which, buttons);
+      return Directions(0, HatDirections(event.jhat.value), buttons);
     case SDL_JOYAXISMOTION:
       if (!FromPad(event.jaxis.which) || event.jaxis.axis > 1) {
         return 0;
       }
       return Directions(1 + event.jaxis.axis, AxisDirections(event.jaxis.axis, event.jaxis.value),
-                        event.jaxis.which, buttons);
+                        buttons);
     default:
       return 0;
   }

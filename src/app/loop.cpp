@@ -53,11 +53,8 @@ bool AsButton(const SDL_Event& key, SDL_Event& button) {
   if (number < 0) {
     return false;
   }
-  std::memset(&button, 0, sizeof button);
-  button.type = key.type == SDL_KEYDOWN ? SDL_JOYBUTTONDOWN : SDL_JOYBUTTONUP;
-  button.jbutton.which = 0;
-  button.jbutton.button = static_cast<Uint8>(number);
-  button.jbutton.state = key.type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+  button = ButtonEvent(key.type == SDL_KEYDOWN ? SDL_JOYBUTTONDOWN : SDL_JOYBUTTONUP,
+                       static_cast<Uint8>(number));
   return true;
 }
 
@@ -75,6 +72,15 @@ void QuitEvent() {
 }
 
 }  // namespace
+
+SDL_Event ButtonEvent(Uint8 type, Uint8 number) {
+  SDL_Event button;
+  std::memset(&button, 0, sizeof button);
+  button.type = type;
+  button.jbutton.button = number;
+  button.jbutton.state = type == SDL_JOYBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+  return button;
+}
 
 void StartButton() {
   ScopedLock hold(tickLock);

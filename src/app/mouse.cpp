@@ -2,8 +2,6 @@
 // which SDL reports as the left button at screen coordinates, on every build alike. A motion or a
 // click only goes into the pointer record for the tick; the top bar alone acts at once, as the
 // Start button. Coordinates are the 320 x 240 screen's; anything outside it is dropped.
-#include <cstring>
-
 #include "app/app.h"
 #include "input/pointer.h"
 
@@ -105,10 +103,7 @@ bool PointerEvent(const SDL_Event& event, SDL_Event& button) {
       return false;
     case SDL_BUTTON_WHEELUP:
     case SDL_BUTTON_WHEELDOWN:
-      std::memset(&button, 0, sizeof button);
-      button.type = SDL_JOYBUTTONDOWN;
-      button.jbutton.button = event.button.button == SDL_BUTTON_WHEELUP ? 16 : 17;
-      button.jbutton.state = SDL_PRESSED;
+      button = ButtonEvent(SDL_JOYBUTTONDOWN, event.button.button == SDL_BUTTON_WHEELUP ? 16 : 17);
       return true;
     default:
       return false;  // the middle button, and numbers no mouse of ours has
