@@ -174,10 +174,11 @@ TEST_F(Buttons, KeysActAsTheirButtonsInEachLayout) {
   for (const KeyCase& k : firmware) {
     EXPECT_EQ(KeyButtonIn(kFirmwareKeys, k.key), k.button) << "firmware key " << int(k.key);
   }
-  EXPECT_EQ(KeyButton(SDLK_LALT), KeyButtonIn(kPlatform.keyLayout, SDLK_LALT))
-      << kPlatform.name << " reads its own layout";
-  EXPECT_EQ(kPlatform.keyLayout, std::string(kPlatform.name) == "opk" ? kFirmwareKeys : kDesktopKeys);
-  const SDLKey bKey = kPlatform.keyLayout == kFirmwareKeys ? SDLK_LALT : SDLK_SPACE;
+  // Left Alt is the firmwares' B and nothing on a desktop keyboard or the console's.
+  const bool opk = std::string(kPlatform.name) == "opk";
+  EXPECT_EQ(KeyButton(SDLK_LALT), opk ? 13 : -1) << kPlatform.name;
+  EXPECT_EQ(KeyButton(SDLK_z), opk ? -1 : 13) << kPlatform.name;
+  const SDLKey bKey = opk ? SDLK_LALT : SDLK_SPACE;
 
   // Through the loop's handling: a key down and up behave as the pad button.
   SDL_Event key{};
