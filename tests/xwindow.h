@@ -1,0 +1,66 @@
+// A real X screen for the tests that play the desktop game in a window: an Xvfb of its own with
+// a window manager, X events sent with xdotool, and the screen read back with ImageMagick's
+// import and compared with the game's own surface.
+#pragma once
+#include <sys/types.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/app.h"
+#include "platform/lock.h"
+
+extern std::string shotDir;  // where SaveShot leaves its pictures
+
+// Starts a program with these arguments; its process id.
+pid_t Spawn(const std::vector<std::string>& args);
+// Starts Xvfb with one screen of this size ("640x480x24") on a display it picks itself, and the
+// window manager on it ("matchbox": no title bar, every window maximised; "openbox": a desktop's
+// manager, title bars and windows at their own size); sets DISPLAY and returns it, "" on failure.
+std::string StartX(const std::string& screen = "640x480x24", const std::string& manager = "matchbox");
+void StopX();
+// Runs a shell command and gives its standard output.
+std::string Output(const std::string& command);
+// Runs xdotool with these arguments; true when it succeeded.
+bool Xdo(const std::string& args);
+
+// The root window as the X server shows it.
+struct Shot {
+  int w = 0, h = 0;
+  std::vector<unsigned char> rgb;
+  const unsigned char* At(int x, int y) const { return &rgb[3 * (static_cast<std::size_t>(y) * w + x)]; }
+};
+std::optional<Shot> TakeShot();
+void SaveShot(const std::string& name);
+
+// Where the game's 320 x 240 picture sits on the X screen, and at what scale.
+struct Placement {
+  int scale, x, y;
+  int ScreenX(int gameX) const { return x + scale * gameX + scale / 2; }
+  int ScreenY(int gameY) const { return y + scale * gameY + scale / 2; }
+};
+// Tries the placements a library can give (whole scales up to maxScale, at the top left or
+// centred) and keeps the one whose pixels are the game's own.
+std::optional<Placement> FindPicture(int maxScale = 3);
+// Polls until the condition holds; false after timeoutMs.
+bool WaitFor(const std::function<bool()>& holds, int timeoutMs = 15000);
+// Waits for the picture to show where the game drew it.
+std::optional<Placement> Showing(int maxScale = 3);
+
+// A value read under the tick's lock.
+template <typename T>
+T Locked(const T& value) {
+  ScopedLock hold(tickLock);
+  return value;
+}
+bool FullScreen();
+
+// Runs the real event loop and tick on this thread while `player` acts from another; the player
+// ends the loop by setting done, as Quit game does.
+void Play(const std::function<void()>& player);
+// Moves the pointer to a point of the game's picture and clicks there.
+bool Click(const Placement& at, int gameX, int gameY);
+// A bubble that touches one of its own colour, or -1.
+int CellWithAMove();
