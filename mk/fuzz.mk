@@ -23,9 +23,13 @@ fuzz-build:
 	  -DBUBBLEGRID_SANITIZE=address,undefined -DBUBBLEGRID_FUZZ=ON
 	cmake --build build-fuzz -j $(JOBS) --target fuzz_play
 
+# A sanitizer that reports from another thread while the process is exiting can be cut short by
+# that exit, with status 0: any report in the log fails the run as well.
 test-fuzz: fuzz-build
 	mkdir -p build-fuzz/corpus build-fuzz/findings
-	cd build-fuzz && $(HEADLESS) tests/fuzz_play -max_total_time=$(FUZZ_SECONDS) -timeout=10 \
-	  -print_final_stats=1 -artifact_prefix=findings/ $(FUZZ_ARGS) corpus ../tests/fuzz-corpus
+	cd build-fuzz && { $(HEADLESS) tests/fuzz_play -max_total_time=$(FUZZ_SECONDS) -timeout=10 \
+	  -print_final_stats=1 -artifact_prefix=findings/ $(FUZZ_ARGS) corpus ../tests/fuzz-corpus \
+	  2>&1; echo $$? > fuzz.status; } | tee fuzz.log
+	cd build-fuzz && ! grep -n 'Sanitizer' fuzz.log && exit $$(cat fuzz.status)
 
 .DEFAULT_GOAL := $(fuzz_default_goal)

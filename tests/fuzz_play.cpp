@@ -232,6 +232,18 @@ std::size_t Step(std::uint8_t byte, const std::uint8_t* next, std::size_t left) 
   return 0;
 }
 
+// SDL must be down once the exit handlers have run; its threads would otherwise run on while the
+// libraries under them unload. That crash is rare and leaves the status 0, so fail plainly here.
+void CheckShutDown() {
+  if (SDL_WasInit(SDL_INIT_EVERYTHING) != 0) {
+    std::fprintf(stderr, "fuzz_play: SDL still running after the exit handlers\n");
+    std::_Exit(1);
+  }
+}
+
+// Registered before libFuzzer starts, so it runs after every exit handler registered later.
+const int shutDownChecked = std::atexit(CheckShutDown);
+
 }  // namespace
 
 // The deal seeds rand from the clock; here the input sets it.
@@ -252,6 +264,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   if (Init() == 0) {
     Broken("the game could not start headless");
   }
+  // As the game does: SDL's threads must be gone before the libraries under them unload at exit.
+  // sdl12-compat's unload clears its table of SDL2 calls, and the audio thread, still mixing, would
+  // call through it.
+  std::atexit(Quit);
   InitStick(0);
   Start(1);
   return 0;
