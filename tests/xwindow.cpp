@@ -13,6 +13,7 @@
 
 #include "app/app.h"
 #include "board/board.h"
+#include "platform/wait.h"
 #include "view/view.h"
 
 std::string shotDir = ".";
@@ -173,6 +174,7 @@ void Play(const std::function<void()>& player) {
   std::thread side([&] {
     player();
     done = 1;
+    WakeLoop();  // a loop asleep on the window wakes now, not a tick later
   });
   EventLoop();
   side.join();

@@ -3,9 +3,8 @@
 //
 // Where start-up turns it on, a present of the very picture presented last is left out: the
 // window already shows it, and on the desktop library every present is a scale and an upload of
-// the whole window. Comparing the 150 KB costs far less. Anything that makes the window lose its
-// picture forgets the last present, so the next one goes out.
-#include <stdlib.h>
+// the whole window. A digest of the 150 KB costs far less. Anything that makes the window lose
+// its picture forgets the last present, so the next one goes out.
 #include <string.h>
 
 #include "platform/shared_byte.h"
@@ -52,43 +51,49 @@ Uint16 _565(Uint8 r, Uint8 g, Uint8 b) {
 
 namespace {
 
-const int kRowBytes = 320 * 2;
 bool skipSame = false;
 bool soundSleeps = false;
 bool soundPaused = false;
-Uint8* presented = NULL;  // the picture last presented, row after row; NULL: none kept yet
+// A digest of the picture last presented, and whether there is one to compare with.
+Uint64 presentedDigest = 0;
+bool digestKept = false;
 // Counts ForgetPresent calls; only the main thread writes it, so no call is ever lost.
 SharedByte<Uint8> forgets = {0};
 Uint8 forgetsSeen = 0;
 Uint32 presents = 0;
 
-// Whether the screen holds the picture presented last; when not, it becomes that picture.
-bool SameAsPresented() {
-  const Uint8 forgot = forgets;
-  bool same = forgot == forgetsSeen && presented != NULL;
-  forgetsSeen = forgot;
-  if (presented == NULL) {
-    presented = static_cast<Uint8*>(malloc(240 * kRowBytes));
-    if (presented == NULL) {
-      return false;
+// 64 bits of the whole picture, each word mixed into all of them: two pictures that differ
+// anywhere give the same digest about once in 2^64, where a kept copy would cost 150 KB.
+Uint64 Digest(const SDL_Surface* surface) {
+  // C++98 has no 64-bit literals.
+  const Uint64 mix = static_cast<Uint64>(0xFF51AFD7u) << 32 | 0xED558CCDu;
+  Uint64 digest = static_cast<Uint64>(0x9E3779B9u) << 32 | 0x7F4A7C15u;
+  const Uint8* row = static_cast<const Uint8*>(surface->pixels);
+  for (int y = 0; y < 240; ++y, row += surface->pitch) {
+    for (int x = 0; x < 320 * 2; x += 8) {
+      Uint64 word;
+      memcpy(&word, row + x, 8);
+      digest = (digest ^ word) * mix;
+      digest ^= digest >> 29;
     }
   }
+  return digest;
+}
+
+// Whether the screen holds the picture presented last; when not, it becomes the one to compare.
+bool SameAsPresented() {
   if (SDL_MUSTLOCK(screen) && SDL_LockSurface(screen) < 0) {
     return false;
   }
-  const Uint8* row = static_cast<const Uint8*>(screen->pixels);
-  for (int y = 0; y < 240; ++y, row += screen->pitch) {
-    Uint8* kept = presented + y * kRowBytes;
-    if (same && memcmp(kept, row, kRowBytes) != 0) {
-      same = false;
-    }
-    if (!same) {
-      memcpy(kept, row, kRowBytes);
-    }
-  }
+  const Uint64 digest = Digest(screen);
   if (SDL_MUSTLOCK(screen)) {
     SDL_UnlockSurface(screen);
   }
+  const Uint8 forgot = forgets;
+  const bool same = digestKept && forgot == forgetsSeen && digest == presentedDigest;
+  forgetsSeen = forgot;
+  presentedDigest = digest;
+  digestKept = true;
   return same;
 }
 
