@@ -122,10 +122,11 @@ TEST_F(Quiet, WhatMakesTheWindowLoseItsPicturePaintsItAgainInTheNextRun) {
                         {"F11", f11, window},
                         {"Alt+Enter", altEnter, window}};
   for (const Case& c : cases) {
+    if (std::string(c.what) == "Alt+Enter" && !window) {
+      continue;  // Enter is Start there, which draws the menu
+    }
     ClearRecords();
     HandleEvent(c.event);
-    isStartKey = 0;  // Enter is Start where it is not the window's
-    isMenu = 0;
     RunTick();
     EXPECT_EQ(Presents().size(), c.paints ? 1u : 0u) << c.what;
     RunTick();

@@ -18,7 +18,9 @@ namespace {
 
 int windowFd = -1;
 int wakeRead = -1;
-volatile int wakeWrite = -1;  // read by the signal handlers
+// Set by the main thread once, read by the tick and the signal handlers; only desktop compilers
+// build this file, and they all have the atomic builtins.
+int wakeWrite = -1;
 
 // Neither end blocks the game, and neither goes on to the program the exit hands over to.
 bool Prepare(int fd) {
@@ -47,7 +49,7 @@ bool OpenWindowWait() {
       return false;
     }
     wakeRead = ends[0];
-    wakeWrite = ends[1];
+    __atomic_store_n(&wakeWrite, ends[1], __ATOMIC_RELEASE);
   }
   windowFd = ConnectionNumber(info.info.x11.display);
   return windowFd >= 0;
@@ -70,7 +72,7 @@ void WaitForWindow(Uint32 ms) {
 }
 
 void WakeLoop() {
-  const int fd = wakeWrite;
+  const int fd = __atomic_load_n(&wakeWrite, __ATOMIC_ACQUIRE);
   if (fd < 0) {
     return;
   }
