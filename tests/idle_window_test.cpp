@@ -169,33 +169,9 @@ TEST_F(IdleWindow, ASignalEndsASleepingLoopAtOnce) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  ::testing::InitGoogleTest(&argc, argv);
-  if (::testing::GTEST_FLAG(list_tests)) {
-    return RUN_ALL_TESTS();
-  }
-  if (const char* dir = std::getenv("WINDOW_TEST_SHOTS")) {
-    shotDir = dir;
-  }
-  signal(SIGPIPE, SIG_IGN);
-  if (StartX().empty()) {
-    std::printf("Xvfb did not start\n");
-    return 1;
-  }
-  setenv("SDL_VIDEODRIVER", "x11", 1);
-  setenv("SDL_AUDIODRIVER", "dummy", 1);
-  int result = 1;
-  if (Init() != 0) {
-    // As the game starts: quiet while idle, signals noted for the loop.
+  // As the game starts: quiet while idle, signals noted for the loop.
+  return WindowTestMain(argc, argv, [] {
     CatchQuitSignals();
     QuietWhenIdle();
-    SDL_ShowCursor(SDL_ENABLE);
-    InitStick(0);
-    result = RUN_ALL_TESTS();
-    WaitTickIdle();
-    SDL_Quit();
-  } else {
-    std::printf("the game could not start on %s\n", std::getenv("DISPLAY"));
-  }
-  StopX();
-  return result;
+  });
 }
