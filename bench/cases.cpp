@@ -121,6 +121,7 @@ bool InitBench() {
   if (Init() == 0) {
     return false;
   }
+  QuietWhenIdle();
   // The first deal also decodes the badge, which the game does once at start-up; keep that out
   // of every measured run.
   Start(1);
@@ -141,6 +142,7 @@ const char* CaseName(BenchCase which) {
     case kPopFreshRun: return "pop_fresh_board_run";
     case kStartNewGame: return "start_new_game";
     case kStartClose: return "start_button_close";
+    case kIdleRun: return "idle_run";
     default: return "";
   }
 }
@@ -164,6 +166,12 @@ void SetupCase(BenchCase which) {
     case kStartNewGame:
       PlayAt(5, 3);
       break;
+    case kIdleRun:
+      PutBoard(kPopBoard);
+      PlayAt(5, 3);
+      DrawBubble();
+      RunTick();  // shows the cursor: from here on every run draws the same picture
+      break;
     default:
       RestoreCase(which);
       break;
@@ -171,7 +179,7 @@ void SetupCase(BenchCase which) {
 }
 
 bool CaseRestores(BenchCase which) {
-  return which != kOrdinaryRun && which != kStartNewGame;
+  return which != kOrdinaryRun && which != kStartNewGame && which != kIdleRun;
 }
 
 void RestoreCase(BenchCase which) {
@@ -243,6 +251,11 @@ const char* VerifyCase(BenchCase which) {
     case kStartClose:
       if (isMenu != 0 || GAME != 1) {
         fault = "the menu did not close";
+      }
+      break;
+    case kIdleRun:
+      if (mx != fromX || _check != 0 || isMenu != 0) {
+        fault = "the run changed something";
       }
       break;
     default:

@@ -13,11 +13,12 @@ enum BenchCase : std::uint8_t {
   kPopFreshRun,     // RunTick popping down to two bubbles: two redraws and a freshly dealt board
   kStartNewGame,    // Start(1): deal, top bar, badge, whole board and score
   kStartClose,      // StartButton with the menu open: whole-board redraw and present
+  kIdleRun,         // RunTick with nothing held: the picture shown already, presented or not
   kCaseCount
 };
 
-// Starts the game headless (dummy video and audio unless the environment names others) and
-// deals the first board, as start-up does; false after printing why when that fails.
+// Starts the game headless (dummy video and audio unless the environment names others), quiet
+// while idle as the platform has it, and deals the first board, as start-up does; false after printing why when that fails.
 bool InitBench();
 // Releases what InitBench started.
 void ShutBench();

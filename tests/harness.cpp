@@ -26,6 +26,7 @@ std::vector<int> sounds;
 std::atomic<int> presenting{0};
 std::atomic<int> mostPresenting{0};
 std::atomic<PresentHook> presentHook{nullptr};
+std::atomic<SoundHook> soundHook{nullptr};
 
 }  // namespace
 
@@ -61,7 +62,15 @@ extern "C" int __wrap_Mix_PlayChannelTimed(int channel, Mix_Chunk* chunk, int lo
     // Anything but a single play on the first free channel is recorded as a wrong sound.
     sounds.push_back(channel == -1 && loops == 0 && ticks == -1 ? index : -2);
   }
-  return __real_Mix_PlayChannelTimed(channel, chunk, loops, ticks);
+  const SoundHook hook = soundHook;
+  if (hook == nullptr) {
+    return __real_Mix_PlayChannelTimed(channel, chunk, loops, ticks);
+  }
+  SDL_LockAudio();
+  const int playing = __real_Mix_PlayChannelTimed(channel, chunk, loops, ticks);
+  hook(playing, chunk);
+  SDL_UnlockAudio();
+  return playing;
 }
 
 std::vector<SDL_Rect> Presents() {
@@ -82,6 +91,8 @@ std::vector<std::uint32_t> PresentTimes() {
 int MostPresentsAtOnce() { return mostPresenting; }
 
 void SetPresentHook(PresentHook hook) { presentHook = hook; }
+
+void SetSoundHook(SoundHook hook) { soundHook = hook; }
 
 void ClearRecords() {
   std::lock_guard<std::mutex> hold(recordLock);

@@ -2,6 +2,7 @@
 // game presented and played, and small helpers to set up boards and read the screen.
 #pragma once
 #include <SDL.h>
+#include <SDL_mixer.h>
 
 #include <cstdint>
 #include <string>
@@ -21,6 +22,10 @@ int MostPresentsAtOnce();
 // present is recorded.
 using PresentHook = bool (*)(SDL_Surface* surface, Sint32 x, Sint32 y, Uint32 w, Uint32 h);
 void SetPresentHook(PresentHook hook);
+// Called inside every start of a sound, right after the mixer took it, with the sound device
+// locked so that nothing of it has been mixed yet; null for none.
+using SoundHook = void (*)(int channel, Mix_Chunk* chunk);
+void SetSoundHook(SoundHook hook);
 // Waits until at least n presents have been recorded since ClearRecords; false on timeout.
 bool WaitPresents(std::size_t n, std::uint32_t timeoutMs = 5000);
 

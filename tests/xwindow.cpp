@@ -2,6 +2,7 @@
 #include "xwindow.h"
 
 #include <SDL.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -13,6 +14,8 @@
 
 #include "app/app.h"
 #include "board/board.h"
+#include "input/buttons.h"
+#include "platform/wait.h"
 #include "view/view.h"
 
 std::string shotDir = ".";
@@ -173,6 +176,7 @@ void Play(const std::function<void()>& player) {
   std::thread side([&] {
     player();
     done = 1;
+    WakeLoop();  // a loop asleep on the window wakes now, not a tick later
   });
   EventLoop();
   side.join();
@@ -193,4 +197,36 @@ int CellWithAMove() {
     }
   }
   return -1;
+}
+
+int WindowTestMain(int argc, char** argv, void (*started)()) {
+  ::testing::InitGoogleTest(&argc, argv);
+  if (::testing::GTEST_FLAG(list_tests)) {
+    return RUN_ALL_TESTS();
+  }
+  if (const char* dir = std::getenv("WINDOW_TEST_SHOTS")) {
+    shotDir = dir;
+  }
+  signal(SIGPIPE, SIG_IGN);
+  if (StartX().empty()) {
+    std::printf("Xvfb did not start\n");
+    return 1;
+  }
+  setenv("SDL_VIDEODRIVER", "x11", 1);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  int result = 1;
+  if (Init() != 0) {
+    if (started != nullptr) {
+      started();
+    }
+    SDL_ShowCursor(SDL_ENABLE);
+    InitStick(0);
+    result = RUN_ALL_TESTS();
+    WaitTickIdle();
+    SDL_Quit();
+  } else {
+    std::printf("the game could not start on %s\n", std::getenv("DISPLAY"));
+  }
+  StopX();
+  return result;
 }

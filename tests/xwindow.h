@@ -64,3 +64,9 @@ void Play(const std::function<void()>& player);
 bool Click(const Placement& at, int gameX, int gameY);
 // A bubble that touches one of its own colour, or -1.
 int CellWithAMove();
+
+// A whole real-window test program: its own X server, the game started on it with the pointer
+// shown and joystick 0 opened, `started` for whatever else the program's game needs (null for
+// nothing), the tests, and the shut-down. Returns the tests' status, 1 when X or the game did
+// not start.
+int WindowTestMain(int argc, char** argv, void (*started)());

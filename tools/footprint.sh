@@ -21,8 +21,9 @@ fork until a window is mapped; the median is shown). Then it is started once mor
 alone but for a few keys, each held for 0.3 s so that a tick sees it (xdotool: right, z, down,
 z, z: cursor moves and B presses, which select or pop where they can); 2 s later its processor
 time (utime + stime in /proc/PID/stat) is taken over the idle seconds, as a share of one core,
-and then its peak resident memory (VmHWM in /proc/PID/status). SIGTERM ends it. Prints a
-Markdown table.
+thread by thread as well (/proc/PID/task/*/stat). Then Return opens the menu and, 2 s later, the
+same is taken with the menu open; then the peak resident memory (VmHWM in /proc/PID/status).
+SIGTERM ends it. Prints a Markdown table, and one of the threads of the idle game in play.
 EOF
 }
 
@@ -108,9 +109,16 @@ start_x() {
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 ticks=$(getconf CLK_TCK)
 cputime() { awk '{ sub(/.*\) /, ""); print $12 + $13 }' "/proc/$1/stat"; }  # utime + stime
+# Every thread of the game as "tid name utime+stime", one a line.
+threadtimes() {
+  for task in /proc/"$1"/task/*; do
+    echo "${task##*/} $(tr ' ' _ <"$task/comm") $(cputime "${1}/task/${task##*/}")"
+  done
+}
+: >"$tmp/threads"
 
-echo "| executable | library | peak memory | idle processor (${idle} s) | first window (median of $runs) |"
-echo "| --- | --- | ---: | ---: | ---: |"
+echo "| executable | library | peak memory | idle processor (${idle} s) | idle, menu open | first window (median of $runs) |"
+echo "| --- | --- | ---: | ---: | ---: | ---: |"
 for game in "${games[@]}"; do
   [ -x "$game" ] || { echo "$game is not an executable" >&2; exit 2; }
   for lib in "${libraries[@]}"; do
@@ -132,8 +140,21 @@ for game in "${games[@]}"; do
     for key in Right z Down z z; do xdotool keydown "$key" sleep 0.3 keyup "$key"; done
     sleep 2
     before=$(cputime "$pid")
+    threadtimes "$pid" | sort >"$tmp/before"
     sleep "$idle"
     after=$(cputime "$pid")
+    threadtimes "$pid" | sort >"$tmp/after"
+    # Threads in the order they were started: for classic SDL, which names none, the main
+    # thread, SDL's timer thread, then the sound thread.
+    join "$tmp/before" "$tmp/after" | awk -v g="$game" -v l="${name:-desktop library}" \
+      -v hz="$ticks" -v s="$idle" \
+      '{ printf "| `%s` | %s | %d: %s | %.1f %% |\n", g, l, NR, $2, 100 * ($5 - $3) / hz / s }' \
+      >>"$tmp/threads"
+    xdotool keydown Return sleep 0.3 keyup Return
+    sleep 2
+    menu_before=$(cputime "$pid")
+    sleep "$idle"
+    menu_after=$(cputime "$pid")
     hwm=$(sed -n 's/^VmHWM:\s*\([0-9]*\) kB/\1/p' "/proc/$pid/status")
     kill -TERM "$pid"
     status=0
@@ -144,7 +165,11 @@ for game in "${games[@]}"; do
     stop_x
 
     awk -v g="$game" -v l="${name:-desktop library}" -v k="$hwm" -v t="$((after - before))" \
-      -v hz="$ticks" -v s="$idle" -v f="$first" \
-      'BEGIN { printf "| `%s` | %s | %.1f MiB | %.1f %% | %.0f ms |\n", g, l, k / 1024, 100 * t / hz / s, f }'
+      -v m="$((menu_after - menu_before))" -v hz="$ticks" -v s="$idle" -v f="$first" \
+      'BEGIN { printf "| `%s` | %s | %.1f MiB | %.1f %% | %.1f %% | %.0f ms |\n", g, l, k / 1024, 100 * t / hz / s, 100 * m / hz / s, f }'
   done
 done
+echo
+echo "| executable | library | thread | idle processor (${idle} s, in play) |"
+echo "| --- | --- | --- | ---: |"
+cat "$tmp/threads"

@@ -63,9 +63,13 @@ struct PointerClick {
 PointerClick ReadClick(Uint8 click);
 // One event as the loop handles it; true when it ends the loop at once (the quit event).
 bool HandleEvent(const SDL_Event& event);
-// Polls and handles events until done is set; with no event pending it naps for the platform's
-// idleSleepMs, or polls again at once where that is 0.
+// Polls and handles events until done is set; with no event pending it waits on the window
+// where the platform can (platform/wait.h), else naps for the platform's idleSleepMs, or polls
+// again at once where that is 0.
 void EventLoop();
+// As the platform has it: no present of an unchanged picture, the sound device paused while
+// silent. The game's start-up turns them on; the tests that want them call it too.
+void QuietWhenIdle();
 // Makes SIGINT and SIGTERM only note themselves, unless they were ignored from the start.
 void CatchQuitSignals();
 // Turns a noted SIGINT or SIGTERM into a quit event, on the thread that runs the event loop.

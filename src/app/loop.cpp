@@ -1,8 +1,10 @@
 // The event loop on the main thread, and what the Start and volume buttons do at once.
 //
 // The loop polls and looks at `done` only when no event is pending. On the console it then polls
-// again at once and never sleeps, as it always has: the game owns the device. Elsewhere it naps a
-// few milliseconds first, so an idle game leaves the processor alone.
+// again at once and never sleeps, as it always has: the game owns the device. With an X11 window
+// and no pad open it sleeps until the window's connection has news, the tick or a signal wakes
+// it, or a tick's time has passed. Elsewhere it naps a few milliseconds, so an idle game leaves
+// the processor alone.
 #include <cstdlib>
 #include <cstring>
 
@@ -12,6 +14,7 @@
 #include "input/pointer.h"
 #include "platform/lock.h"
 #include "platform/platform.h"
+#include "platform/wait.h"
 #include "view/view.h"
 
 namespace {
@@ -124,6 +127,10 @@ bool HandleEvent(const SDL_Event& event) {
         KeyUp(button);
       }
       return false;
+    case SDL_VIDEOEXPOSE:
+    case SDL_ACTIVEEVENT:
+      ForgetPresent();  // uncovered, restored or refocused: the next run paints it again
+      return false;
     case SDL_QUIT:
       QuitEvent();
       return true;
@@ -134,6 +141,9 @@ bool HandleEvent(const SDL_Event& event) {
 
 void EventLoop() {
   SDL_Event event;
+  // A pad's events come from no descriptor of ours: with one open, the loop naps.
+  const bool waits = kPlatform.waitOnWindow != 0 &&
+                     !(SDL_NumJoysticks() > 0 && SDL_JoystickOpened(0) != 0) && OpenWindowWait();
   while (done == 0) {
     PushQuitOnSignal();
     while (SDL_PollEvent(&event) != 0) {
@@ -141,10 +151,20 @@ void EventLoop() {
         return;
       }
     }
-    if (done == 0 && kPlatform.idleSleepMs != 0) {
+    if (done != 0) {
+      break;
+    }
+    if (waits) {
+      WaitForWindow(_timer);
+    } else if (kPlatform.idleSleepMs != 0) {
       SDL_Delay(kPlatform.idleSleepMs);
     }
   }
+}
+
+void QuietWhenIdle() {
+  SkipSamePresents(kPlatform.skipSamePresents != 0);
+  SleepWhenSilent(kPlatform.pauseSilentSound != 0);
 }
 
 int GameMain() {
@@ -152,6 +172,7 @@ int GameMain() {
     return 1;
   }
   CatchQuitSignals();  // after SDL_Init, which puts its own handlers in place
+  QuietWhenIdle();
   // The pointer plays on the desktop; on a handheld a touchscreen needs none drawn.
   SDL_ShowCursor(kPlatform.desktop != 0 ? SDL_ENABLE : SDL_DISABLE);
   std::atexit(Quit);

@@ -9,6 +9,7 @@
 
 #include "app/app.h"
 #include "platform/shared_byte.h"
+#include "platform/wait.h"
 
 namespace {
 
@@ -17,6 +18,7 @@ SharedByte<Uint8> quitSignal = {0};
 
 void NoteQuitSignal(int) {
   quitSignal = 1;
+  WakeLoop();  // a pipe write, safe here
 }
 
 void Catch(int number) {

@@ -11,6 +11,7 @@
 #include "input/buttons.h"
 #include "input/pointer.h"
 #include "platform/lock.h"
+#include "platform/wait.h"
 #include "view/view.h"
 
 SDL_TimerID tmSet = NULL;
@@ -133,6 +134,7 @@ bool RunTick() {
     DrawCursorCell();
   }
   PresentScreen();
+  QuietSound();
   return again;
 }
 
@@ -145,9 +147,17 @@ Uint32 DrawSet(Uint32, void*) {
     tickRunning = true;
   }
   bool again = false;
+  bool presented = false;
   {
     ScopedLock hold(tickLock);
+    const Uint32 before = PresentsMade();
     again = RunTick();
+    presented = PresentsMade() != before;
+  }
+  // A present may have read the window's events off its connection, where a waiting loop
+  // would not see them; and after Quit game the loop should end now.
+  if (presented || !again) {
+    WakeLoop();
   }
   {
     ScopedLock arm(armLock);

@@ -90,5 +90,6 @@ bool WindowKey(const SDL_Event& event) {
   // Not in the middle of a run's drawing and present.
   ScopedLock hold(tickLock);
   SDL_WM_ToggleFullScreen(screen);
+  ForgetPresent();
   return true;
 }

@@ -116,14 +116,14 @@ Uint8 Check(Uint8 x, Uint8 y, Uint8 select) {
 
 void SelectAction() {
   if (Check(static_cast<Uint8>(mx), static_cast<Uint8>(my), 1) > 1) {
-    Mix_PlayChannelTimed(-1, wave[0], 0, -1);
+    PlaySound(wave[0]);
   }
   // B stays set: still held at the next tick, it pops the selection.
 }
 
 void CancelAction() {
   if (_check != 0) {
-    Mix_PlayChannelTimed(-1, wave[2], 0, -1);
+    PlaySound(wave[2]);
     // No redraw: the tiles go as their cells are redrawn. _check stays set, so a later X
     // plays the cancel sound again until the next pop or fresh board.
     for (int i = 0; i < kCells; ++i) {

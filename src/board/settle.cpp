@@ -12,7 +12,7 @@ void PopAction() {
     }
   }
   isBkey = 0;  // a held B acts again only when pressed anew
-  Mix_PlayChannelTimed(-1, wave[1], 0, -1);
+  PlaySound(wave[1]);
   score += static_cast<Uint32>(sum) * (static_cast<Uint32>(sum) - 1);
   _gu = static_cast<Uint8>(_gu - sum);
   for (int i = 0; i < kCells; ++i) {

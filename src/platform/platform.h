@@ -17,6 +17,9 @@ struct Platform {
   Uint8 desktopPads;   // 1: an opened joystick is read in the layout Linux gives common pads
   Uint8 handOver;      // 1: the exit replaces the process with the console's menu program
   Uint8 desktop;       // 1: a window to switch to, a visible pointer, the desktop library's hints
+  Uint8 skipSamePresents;  // 1: a present of the picture already shown is left out
+  Uint8 pauseSilentSound;  // 1: the sound device is paused while no sound plays
+  Uint8 waitOnWindow;      // 1: with an X11 window and no pad, the loop sleeps until it has news
 };
 
 extern const Platform kPlatform;

@@ -1,4 +1,13 @@
-// Decoding the embedded sheets and sounds, and the drawing primitives every other drawing uses.
+// Decoding the embedded sheets and sounds, the drawing primitives every other drawing uses, the
+// present and the sound device.
+//
+// Where start-up turns it on, a present of the very picture presented last is left out: the
+// window already shows it, and on the desktop library every present is a scale and an upload of
+// the whole window. A digest of the 150 KB costs far less. Anything that makes the window lose
+// its picture forgets the last present, so the next one goes out.
+#include <string.h>
+
+#include "platform/shared_byte.h"
 #include "view/view.h"
 
 SDL_Surface* screen = NULL;
@@ -40,6 +49,97 @@ Uint16 _565(Uint8 r, Uint8 g, Uint8 b) {
   return static_cast<Uint16>((r >> 3) << 11 | (g >> 2) << 5 | (b >> 3));
 }
 
+namespace {
+
+bool skipSame = false;
+bool soundSleeps = false;
+bool soundPaused = false;
+// A digest of the picture last presented, and whether there is one to compare with.
+Uint64 presentedDigest = 0;
+bool digestKept = false;
+// Counts ForgetPresent calls; only the main thread writes it, so no call is ever lost.
+SharedByte<Uint8> forgets = {0};
+Uint8 forgetsSeen = 0;
+Uint32 presents = 0;
+
+// 64 bits of the whole picture, each word mixed into all of them: two pictures that differ
+// anywhere give the same digest about once in 2^64, where a kept copy would cost 150 KB.
+Uint64 Digest(const SDL_Surface* surface) {
+  // C++98 has no 64-bit literals.
+  const Uint64 mix = static_cast<Uint64>(0xFF51AFD7u) << 32 | 0xED558CCDu;
+  Uint64 digest = static_cast<Uint64>(0x9E3779B9u) << 32 | 0x7F4A7C15u;
+  const Uint8* row = static_cast<const Uint8*>(surface->pixels);
+  for (int y = 0; y < 240; ++y, row += surface->pitch) {
+    for (int x = 0; x < 320 * 2; x += 8) {
+      Uint64 word;
+      memcpy(&word, row + x, 8);
+      digest = (digest ^ word) * mix;
+      digest ^= digest >> 29;
+    }
+  }
+  return digest;
+}
+
+// Whether the screen holds the picture presented last; when not, it becomes the one to compare.
+bool SameAsPresented() {
+  if (SDL_MUSTLOCK(screen) && SDL_LockSurface(screen) < 0) {
+    return false;
+  }
+  const Uint64 digest = Digest(screen);
+  if (SDL_MUSTLOCK(screen)) {
+    SDL_UnlockSurface(screen);
+  }
+  const Uint8 forgot = forgets;
+  const bool same = digestKept && forgot == forgetsSeen && digest == presentedDigest;
+  forgetsSeen = forgot;
+  presentedDigest = digest;
+  digestKept = true;
+  return same;
+}
+
+}  // namespace
+
 void PresentScreen() {
+  if (skipSame && SameAsPresented()) {
+    return;
+  }
   SDL_UpdateRect(screen, 0, 0, 320, 240);
+  ++presents;
+}
+
+void SkipSamePresents(bool on) {
+  skipSame = on;
+  forgets = static_cast<Uint8>(forgets + 1);
+}
+
+void ForgetPresent() {
+  forgets = static_cast<Uint8>(forgets + 1);
+}
+
+Uint32 PresentsMade() {
+  return presents;
+}
+
+void SleepWhenSilent(bool on) {
+  soundSleeps = on;
+  if (!on && soundPaused) {
+    SDL_PauseAudio(0);
+    soundPaused = false;
+  }
+}
+
+void PlaySound(Mix_Chunk* chunk) {
+  // Awake before the sound is handed over, so the device's next period already mixes it.
+  if (soundPaused) {
+    SDL_PauseAudio(0);
+    soundPaused = false;
+  }
+  Mix_PlayChannelTimed(-1, chunk, 0, -1);
+}
+
+void QuietSound() {
+  if (soundSleeps && !soundPaused && Mix_Playing(-1) == 0) {
+    SDL_PauseAudio(1);
+    soundPaused = true;
+  }
 }

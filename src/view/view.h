@@ -36,8 +36,24 @@ void FillRec(SDL_Surface* dst, Sint16 x, Sint16 y, Uint16 w, Uint16 h,
              Uint16 colour);
 // Packs 8-bit components into a 5:6:5 pixel value.
 Uint16 _565(Uint8 r, Uint8 g, Uint8 b);
-// Presents the whole screen.
+// Presents the whole screen; while SkipSamePresents is on, not when it shows the picture that
+// was presented last.
 void PresentScreen();
+// Leaves out presents of an unchanged picture, or makes every one; off until start-up says.
+void SkipSamePresents(bool on);
+// The window has lost its picture (uncovered, switched to or from full screen): the next
+// present goes out, same picture or not. From the main thread, or under the tick's lock.
+void ForgetPresent();
+// How many presents went out to SDL; read under the tick's lock.
+Uint32 PresentsMade();
+
+// Plays a sound once on the first free channel, waking the sound device first if it sleeps.
+void PlaySound(Mix_Chunk* chunk);
+// Whether the sound device is paused while no sound plays; off until start-up says.
+void SleepWhenSilent(bool on);
+// Pauses the sound device if it may sleep and no sound plays any more. Sounds start only on the
+// thread that calls this, so none starts between the look and the pause.
+void QuietSound();
 
 // Draws the bubble of the non-empty cell (c, r).
 void PutBubble(Uint16 c, Uint16 r);
