@@ -1,14 +1,34 @@
 // The desktop window: the desktop library's hints, the window's title and icon, and switching
 // between full screen and a window. The handheld builds have none of it.
+#include <stdio.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include "app/app.h"
+#include "platform/desktop.h"
 #include "platform/lock.h"
 #include "platform/platform.h"
 #include "view/assets.h"
 #include "view/view.h"
 
 namespace {
+
+const Uint16 kWidth = 320;
+const Uint16 kHeight = 240;
+// What a title bar and the edges take, where the window manager has not said yet: it tells
+// only once it has framed the window, and a full-screen window has no frame.
+const Uint16 kFrameW = 8;
+const Uint16 kFrameH = 40;
+
+// The screen's size before the first mode set, for a desktop that publishes no work area.
+Uint16 desktopW = 0;
+Uint16 desktopH = 0;
+// The frame last seen around the window; 0 until there has been one.
+Uint16 frameW = 0;
+Uint16 frameH = 0;
+// The player's own window size or place, set before the game started, which the game leaves be.
+bool playerScaling = false;
+bool playerPlace = false;
 
 // The player's own setting wins.
 void Hint(const char* name, const char* value) {
@@ -40,6 +60,73 @@ void IconMask(SDL_Surface* icon, Uint8* mask) {
   SDL_FreeSurface(rgb);
 }
 
+// Where windows may go; without a work area, the screen.
+DesktopArea area;
+// The largest whole scale whose window, frame and all, fits there, for the next mode set.
+void PlaceWindow() {
+  if (!WorkArea(area)) {
+    area.x = 0;
+    area.y = 0;
+    area.w = desktopW;
+    area.h = desktopH;
+  }
+  const Uint16 w = frameW > 0 || frameH > 0 ? frameW : kFrameW;
+  const Uint16 h = frameW > 0 || frameH > 0 ? frameH : kFrameH;
+  int scale = 1;
+  while (kWidth * (scale + 1) + w <= area.w && kHeight * (scale + 1) + h <= area.h) {
+    ++scale;
+  }
+  char text[32];
+  if (!playerScaling) {
+    snprintf(text, sizeof text, "%d", scale);
+    setenv("SDL12COMPAT_WINDOW_SCALING", text, 1);
+  }
+}
+
+// Once the window has its size: its frame centred where windows may go.
+void CentreWindow() {
+  Uint16 w = kWidth, h = kHeight;
+  ScaledWindowSize(w, h);
+  w = static_cast<Uint16>(w + (frameW > 0 || frameH > 0 ? frameW : kFrameW));
+  h = static_cast<Uint16>(h + (frameW > 0 || frameH > 0 ? frameH : kFrameH));
+  const int x = area.x + (area.w - w) / 2;
+  const int y = area.y + (area.h - h) / 2;
+  MoveWindow(x > area.x ? x : area.x, y > area.y ? y : area.y);
+}
+
+// Full screen to a window at a whole scale, or back. The desktop library's own toggle would
+// give back a window of 320 x 240, so the mode is set anew; the picture is kept across it and
+// shown again whole at once. The caller holds the tick's lock: nothing draws meanwhile.
+void SwitchWindow() {
+  const bool toWindow = (screen->flags & SDL_FULLSCREEN) != 0;
+  SDL_Surface* kept = SDL_ConvertSurface(screen, screen->format, SDL_SWSURFACE);
+  if (toWindow) {
+    PlaceWindow();
+  } else {
+    FrameExtents(frameW, frameH);  // the real frame, for the next window
+  }
+  SDL_Surface* next = SDL_SetVideoMode(kWidth, kHeight, 16, toWindow ? 0 : SDL_FULLSCREEN);
+  if (next == NULL) {
+    next = SDL_SetVideoMode(kWidth, kHeight, 16, toWindow ? SDL_FULLSCREEN : 0);
+  }
+  if (next == NULL) {
+    // Nowhere left to draw; the tick must not find a screen that is gone.
+    fprintf(stderr, "Unable to set 320x240 video: %s\n", SDL_GetError());
+    _exit(1);
+  }
+  screen = next;
+  if ((screen->flags & SDL_FULLSCREEN) != 0) {
+    WholePixels();
+  } else if (!playerPlace) {
+    CentreWindow();
+  }
+  if (kept != NULL) {
+    SDL_BlitSurface(kept, NULL, screen, NULL);
+    SDL_FreeSurface(kept);
+  }
+  PresentScreen();
+}
+
 }  // namespace
 
 void PrepareWindow() {
@@ -54,11 +141,19 @@ void PrepareWindow() {
   Hint("SDL_FRAMEBUFFER_ACCELERATION", "0");
   // The window's class, which the desktop entry's StartupWMClass names.
   Hint("SDL_VIDEO_X11_WMCLASS", "bubblegrid");
+  playerScaling = getenv("SDL12COMPAT_WINDOW_SCALING") != NULL;
+  playerPlace = getenv("SDL_VIDEO_WINDOW_POS") != NULL || getenv("SDL_VIDEO_CENTERED") != NULL;
 }
 
 void DressWindow() {
   if (kPlatform.desktop == 0) {
     return;
+  }
+  // Only now, before the first mode set, is this the desktop's size rather than the game's.
+  const SDL_VideoInfo* video = SDL_GetVideoInfo();
+  if (video != NULL && video->current_w > 0 && video->current_h > 0) {
+    desktopW = static_cast<Uint16>(video->current_w);
+    desktopH = static_cast<Uint16>(video->current_h);
   }
   SDL_WM_SetCaption("bubblegrid", "bubblegrid");
   SDL_Surface* icon = LoadSheet(iIcon, iIcon_size);
@@ -78,6 +173,12 @@ void DressWindow() {
   SDL_FreeSurface(icon);
 }
 
+void WholePixels() {
+  if (kPlatform.desktop != 0) {
+    ScaleByWholePixels();
+  }
+}
+
 bool WindowKey(const SDL_Event& event) {
   if (kPlatform.desktop == 0 || event.type != SDL_KEYDOWN) {
     return false;
@@ -89,6 +190,6 @@ bool WindowKey(const SDL_Event& event) {
   }
   // Not in the middle of a run's drawing and present.
   ScopedLock hold(tickLock);
-  SDL_WM_ToggleFullScreen(screen);
+  SwitchWindow();
   return true;
 }
