@@ -1,8 +1,6 @@
 // The desktop window: the desktop library's hints, the window's title and icon, and switching
 // between full screen and a window. The handheld builds have none of it.
-#include <stdio.h>
 #include <stdlib.h>
-#include <unistd.h>
 
 #include "app/app.h"
 #include "platform/desktop.h"
@@ -26,7 +24,7 @@ Uint16 desktopH = 0;
 // The frame last seen around the window; 0 until there has been one.
 Uint16 frameW = 0;
 Uint16 frameH = 0;
-// The player's own window size or place, set before the game started, which the game leaves be.
+// The player's own window size or place, set before the game started, which the game keeps to.
 bool playerScaling = false;
 bool playerPlace = false;
 
@@ -60,69 +58,55 @@ void IconMask(SDL_Surface* icon, Uint8* mask) {
   SDL_FreeSurface(rgb);
 }
 
-// Where windows may go; without a work area, the screen.
-DesktopArea area;
-// The largest whole scale whose window, frame and all, fits there, for the next mode set.
+// The largest whole scale at which the window, frame and all, fits where windows may go, or the
+// player's own; and the window's frame centred there.
 void PlaceWindow() {
+  DesktopArea area;
   if (!WorkArea(area)) {
     area.x = 0;
     area.y = 0;
     area.w = desktopW;
     area.h = desktopH;
   }
-  const Uint16 w = frameW > 0 || frameH > 0 ? frameW : kFrameW;
-  const Uint16 h = frameW > 0 || frameH > 0 ? frameH : kFrameH;
-  int scale = 1;
-  while (kWidth * (scale + 1) + w <= area.w && kHeight * (scale + 1) + h <= area.h) {
+  // The frame the window manager told of when the window last had one, or an allowance.
+  const bool told = frameW > 0 || frameH > 0;
+  const int edgesW = told ? frameW : kFrameW;
+  const int edgesH = told ? frameH : kFrameH;
+  double scale = 1;
+  while (kWidth * (scale + 1) + edgesW <= area.w && kHeight * (scale + 1) + edgesH <= area.h) {
     ++scale;
   }
-  char text[32];
-  if (!playerScaling) {
-    snprintf(text, sizeof text, "%d", scale);
-    setenv("SDL12COMPAT_WINDOW_SCALING", text, 1);
+  if (playerScaling) {
+    scale = atof(getenv("SDL12COMPAT_WINDOW_SCALING"));
+    if (scale <= 0 || scale > 16) {
+      scale = 1;
+    }
+  }
+  int w = kWidth, h = kHeight;
+  if (ResizeWindow(static_cast<Uint16>(kWidth * scale + 0.5), static_cast<Uint16>(kHeight * scale + 0.5))) {
+    w = static_cast<int>(kWidth * scale + 0.5);
+    h = static_cast<int>(kHeight * scale + 0.5);
+  }
+  if (!playerPlace) {
+    const int x = area.x + (area.w - (w + edgesW)) / 2;
+    const int y = area.y + (area.h - (h + edgesH)) / 2;
+    MoveWindow(x > area.x ? x : area.x, y > area.y ? y : area.y);
   }
 }
 
-// Once the window has its size: its frame centred where windows may go.
-void CentreWindow() {
-  Uint16 w = kWidth, h = kHeight;
-  ScaledWindowSize(w, h);
-  w = static_cast<Uint16>(w + (frameW > 0 || frameH > 0 ? frameW : kFrameW));
-  h = static_cast<Uint16>(h + (frameW > 0 || frameH > 0 ? frameH : kFrameH));
-  const int x = area.x + (area.w - w) / 2;
-  const int y = area.y + (area.h - h) / 2;
-  MoveWindow(x > area.x ? x : area.x, y > area.y ? y : area.y);
-}
-
-// Full screen to a window at a whole scale, or back. The desktop library's own toggle would
-// give back a window of 320 x 240, so the mode is set anew; the picture is kept across it and
-// shown again whole at once. The caller holds the tick's lock: nothing draws meanwhile.
+// Full screen to a window at a whole scale, or back. The desktop library's toggle gives back a
+// window of 320 x 240: it is made larger at once, and the picture shown whole in it. The caller
+// holds the tick's lock: nothing draws meanwhile.
 void SwitchWindow() {
   const bool toWindow = (screen->flags & SDL_FULLSCREEN) != 0;
-  SDL_Surface* kept = SDL_ConvertSurface(screen, screen->format, SDL_SWSURFACE);
-  if (toWindow) {
-    PlaceWindow();
-  } else {
+  if (!toWindow) {
     FrameExtents(frameW, frameH);  // the real frame, for the next window
   }
-  SDL_Surface* next = SDL_SetVideoMode(kWidth, kHeight, 16, toWindow ? 0 : SDL_FULLSCREEN);
-  if (next == NULL) {
-    next = SDL_SetVideoMode(kWidth, kHeight, 16, toWindow ? SDL_FULLSCREEN : 0);
+  if (SDL_WM_ToggleFullScreen(screen) == 0) {
+    return;  // a library or driver that cannot: nothing changed
   }
-  if (next == NULL) {
-    // Nowhere left to draw; the tick must not find a screen that is gone.
-    fprintf(stderr, "Unable to set 320x240 video: %s\n", SDL_GetError());
-    _exit(1);
-  }
-  screen = next;
-  if ((screen->flags & SDL_FULLSCREEN) != 0) {
-    WholePixels();
-  } else if (!playerPlace) {
-    CentreWindow();
-  }
-  if (kept != NULL) {
-    SDL_BlitSurface(kept, NULL, screen, NULL);
-    SDL_FreeSurface(kept);
+  if (toWindow) {
+    PlaceWindow();
   }
   PresentScreen();
 }

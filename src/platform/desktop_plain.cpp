@@ -9,7 +9,7 @@ bool FrameExtents(Uint16&, Uint16&) {
   return false;
 }
 
-bool ScaledWindowSize(Uint16&, Uint16&) {
+bool ResizeWindow(Uint16, Uint16) {
   return false;
 }
 
@@ -19,4 +19,8 @@ bool MoveWindow(int, int) {
 
 bool ScaleByWholePixels() {
   return false;
+}
+
+bool PointerOnPicture(Uint16, Uint16) {
+  return true;
 }

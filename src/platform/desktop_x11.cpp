@@ -4,6 +4,7 @@
 #include <SDL_syswm.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <dlfcn.h>
 
 #include "platform/desktop.h"
@@ -141,24 +142,36 @@ bool FrameExtents(Uint16& w, Uint16& h) {
   return true;
 }
 
-bool ScaledWindowSize(Uint16& w, Uint16& h) {
-  typedef void (*GetWindowSize)(void*, int*, int*);
+bool ResizeWindow(Uint16 w, Uint16 h) {
+  // Only the desktop library scales the picture to its window; classic SDL would draw it at
+  // the top left of a larger one.
   void* sdl2 = NULL;
-  const GetWindow window = Sdl2Beneath(sdl2);
-  if (window == NULL) {
+  if (Sdl2Beneath(sdl2) == NULL) {
     return false;
-  }
-  const GetWindowSize size = Find<GetWindowSize>(sdl2, "SDL_GetWindowSize");
-  int width = 0, height = 0;
-  if (size != NULL && window() != NULL) {
-    size(window(), &width, &height);
   }
   dlclose(sdl2);
-  if (width <= 0 || height <= 0 || width > 65535 || height > 65535) {
+  SDL_SysWMinfo info;
+  if (!GameWindow(info)) {
     return false;
   }
-  w = static_cast<Uint16>(width);
-  h = static_cast<Uint16>(height);
+  XLock hold(info);
+  // Asked of the X server, not of SDL 2: a window manager that gives the window a size of its
+  // own (one that maximises every window) then leaves SDL 2 with the size it really has.
+  Display* display = info.info.x11.display;
+  const Window window = TopWindow(info);
+  XSizeHints* hints = XAllocSizeHints();
+  if (hints != NULL) {
+    long supplied = 0;
+    XGetWMNormalHints(display, window, hints, &supplied);
+    // The window keeps a fixed size, now this one.
+    hints->flags |= PMinSize | PMaxSize;
+    hints->min_width = hints->max_width = w;
+    hints->min_height = hints->max_height = h;
+    XSetWMNormalHints(display, window, hints);
+    XFree(hints);
+  }
+  XResizeWindow(display, window, w, h);
+  XFlush(display);
   return true;
 }
 
@@ -193,4 +206,46 @@ bool ScaleByWholePixels() {
   }
   dlclose(sdl2);
   return whole;
+}
+
+bool PointerOnPicture(Uint16 x, Uint16 y) {
+  SDL_Surface* screen = SDL_GetVideoSurface();
+  if (screen == NULL || (x > 0 && y > 0 && x + 1 < screen->w && y + 1 < screen->h)) {
+    return true;
+  }
+  typedef Uint32 (*GetMouseState)(int*, int*);
+  typedef void* (*GetRenderer)(void*);
+  typedef void (*WindowToLogical)(void*, int, int, float*, float*);
+  // Looked up once: this runs for every motion of the pointer.
+  static bool looked = false;
+  static GetWindow window = NULL;
+  static GetMouseState mouse = NULL;
+  static GetRenderer renderer = NULL;
+  static WindowToLogical toLogical = NULL;
+  static GetWindow focus = NULL;
+  if (!looked) {
+    looked = true;
+    void* sdl2 = NULL;
+    window = Sdl2Beneath(sdl2);
+    if (window != NULL) {
+      // The desktop library keeps SDL 2 loaded as long as the game runs.
+      mouse = Find<GetMouseState>(sdl2, "SDL_GetMouseState");
+      renderer = Find<GetRenderer>(sdl2, "SDL_GetRenderer");
+      toLogical = Find<WindowToLogical>(sdl2, "SDL_RenderWindowToLogical");
+      focus = Find<GetWindow>(sdl2, "SDL_GetMouseFocus");
+      dlclose(sdl2);
+    }
+  }
+  // Without the pointer over the window, its last place says nothing about this event. Classic
+  // SDL needs none of it: its window is the picture's own size, and full screen confines the
+  // pointer to it.
+  if (window == NULL || mouse == NULL || renderer == NULL || toLogical == NULL || focus == NULL ||
+      window() == NULL || focus() != window() || renderer(window()) == NULL) {
+    return true;
+  }
+  int windowX = 0, windowY = 0;
+  mouse(&windowX, &windowY);
+  float logicalX = 0, logicalY = 0;
+  toLogical(renderer(window()), windowX, windowY, &logicalX, &logicalY);
+  return logicalX >= 0 && logicalY >= 0 && logicalX < screen->w && logicalY < screen->h;
 }
