@@ -174,6 +174,24 @@ bool BordersAreIgnored(const Placement& at, const Geometry& around, const char* 
   if (besideW <= 0 && aboveH <= 0) {
     return false;
   }
+  if (confined) {
+    // Classic SDL holds the pointer on its picture in full screen: it never reaches the borders.
+    const auto pointerAfter = [](int x, int y) {
+      Xdo("mousemove " + std::to_string(x) + " " + std::to_string(y));
+      int seenX = -1, seenY = -1;
+      std::sscanf(Output("xdotool getmouselocation").c_str(), "x:%d y:%d", &seenX, &seenY);
+      return std::pair{seenX, seenY};
+    };
+    if (besideW > 0) {
+      EXPECT_EQ(pointerAfter(around.x + besideW / 2, at.ScreenY(100)).first, at.x)
+          << mode << ": the pointer stops at the picture's left edge";
+    }
+    if (aboveH > 0) {
+      EXPECT_EQ(pointerAfter(at.ScreenX(100), around.y + aboveH / 2).second, at.y)
+          << mode << ": the pointer stops at the picture's top edge";
+    }
+    return true;
+  }
   const int cell = CellWithAMove();
   EXPECT_GE(cell, 0);
   const int row = cell / 10;
@@ -190,19 +208,6 @@ bool BordersAreIgnored(const Placement& at, const Geometry& around, const char* 
                     std::to_string(around.y + aboveH / 2) + " click 1"));
   }
   SDL_Delay(600);  // a few ticks
-  if (confined) {
-    // Classic SDL holds the pointer on its picture in full screen: it never reaches the borders.
-    int x = -1, y = -1;
-    EXPECT_EQ(std::sscanf(Output("xdotool getmouselocation").c_str(), "x:%d y:%d", &x, &y), 2);
-    EXPECT_EQ(y, at.y) << mode << ": the pointer stops at the picture's top edge";
-    EXPECT_EQ(x, at.ScreenX(100)) << mode;
-    if (Locked(isMenu) != 0) {
-      ScopedLock hold(tickLock);
-      isMenu = 0;  // the click fell on the top bar; the rest of the test plays on
-      GAME = 1;
-    }
-    return true;
-  }
   EXPECT_EQ(Locked(isMenu), 0) << mode << ": a click above the picture is not on the top bar";
   EXPECT_EQ(Locked(_check), 0) << mode << ": a click beside the picture selects nothing";
   EXPECT_EQ(Locked(mx), 5) << mode << ": the pointer off the picture leaves the cursor be";

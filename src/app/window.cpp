@@ -1,5 +1,6 @@
 // The desktop window: the desktop library's hints, the window's title and icon, and switching
 // between full screen and a window. The handheld builds have none of it.
+#include <math.h>
 #include <stdlib.h>
 
 #include "app/app.h"
@@ -76,16 +77,18 @@ void PlaceWindow() {
   while (kWidth * (scale + 1) + edgesW <= area.w && kHeight * (scale + 1) + edgesH <= area.h) {
     ++scale;
   }
-  if (playerScaling) {
-    scale = atof(getenv("SDL12COMPAT_WINDOW_SCALING"));
+  const char* own = getenv("SDL12COMPAT_WINDOW_SCALING");
+  if (playerScaling && own != NULL) {
+    scale = atof(own);
     if (scale <= 0 || scale > 16) {
       scale = 1;
     }
   }
-  int w = kWidth, h = kHeight;
-  if (ResizeWindow(static_cast<Uint16>(kWidth * scale + 0.5), static_cast<Uint16>(kHeight * scale + 0.5))) {
-    w = static_cast<int>(kWidth * scale + 0.5);
-    h = static_cast<int>(kHeight * scale + 0.5);
+  int w = static_cast<int>(floor(kWidth * scale + 0.5));
+  int h = static_cast<int>(floor(kHeight * scale + 0.5));
+  if (!ResizeWindow(static_cast<Uint16>(w), static_cast<Uint16>(h))) {
+    w = kWidth;  // the library keeps the window at the picture's size
+    h = kHeight;
   }
   if (!playerPlace) {
     const int x = area.x + (area.w - (w + edgesW)) / 2;

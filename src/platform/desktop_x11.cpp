@@ -99,11 +99,12 @@ bool WorkArea(DesktopArea& area) {
   XLock hold(info);
   Display* display = info.info.x11.display;
   const Window root = DefaultRootWindow(display);
-  long desktop = 0;
-  if (Cardinals(display, root, "_NET_CURRENT_DESKTOP", &desktop, 1) != 1 || desktop < 0 ||
-      desktop > 63) {
-    desktop = 0;
+  long current = 0;
+  if (Cardinals(display, root, "_NET_CURRENT_DESKTOP", &current, 1) != 1 || current < 0 ||
+      current > 63) {
+    current = 0;
   }
+  const int desktop = static_cast<int>(current);
   // x, y, width and height for each desktop in turn.
   long values[4 * 64];
   const int read = Cardinals(display, root, "_NET_WORKAREA", values, 4 * (desktop + 1));
@@ -247,5 +248,6 @@ bool PointerOnPicture(Uint16 x, Uint16 y) {
   mouse(&windowX, &windowY);
   float logicalX = 0, logicalY = 0;
   toLogical(renderer(window()), windowX, windowY, &logicalX, &logicalY);
-  return logicalX >= 0 && logicalY >= 0 && logicalX < screen->w && logicalY < screen->h;
+  return logicalX >= 0 && logicalY >= 0 && logicalX < static_cast<float>(screen->w) &&
+         logicalY < static_cast<float>(screen->h);
 }
