@@ -145,7 +145,8 @@ bool Move(const Placement& at, int gameX, int gameY) {
              std::to_string(at.ScreenY(gameY)));
 }
 
-// The cursor follows the pointer to the corner cells, and two clicks pop a pair.
+// The cursor follows the pointer to the corner cells, two clicks pop a pair, and the pointer
+// highlights each of the menu's items.
 void PlayWithTheMouse(const Placement& at, const char* mode) {
   for (const int cell : {0, 9, 60, 69, 34}) {
     const int x = 32 * (cell % 10) + 16, y = 32 * (cell / 10) + 32;
@@ -164,6 +165,16 @@ void PlayWithTheMouse(const Placement& at, const char* mode) {
   ASSERT_TRUE(Click(at, x, y));
   EXPECT_TRUE(WaitFor([&] { return Locked(_check) == 0; })) << mode << ": a second click pops it";
   EXPECT_EQ(Locked(score), before + n * (n - 1)) << mode;
+  // The menu's items under the pointer, top to bottom.
+  ASSERT_TRUE(Xdo("key Return"));
+  ASSERT_TRUE(WaitFor([] { return Locked(isMenu) == 1; })) << mode << ": Start opens the menu";
+  for (const int item : {2, 0, 1}) {
+    ASSERT_TRUE(Move(at, 160, 86 + 30 * item + 15));
+    EXPECT_TRUE(WaitFor([&] { return Locked(_currMenu) == item; }, 3000))
+        << mode << ": the pointer highlights item " << item;
+  }
+  ASSERT_TRUE(Xdo("key Return"));
+  ASSERT_TRUE(WaitFor([] { return Locked(isMenu) == 0; })) << mode << ": Start closes it";
 }
 
 // Clicks beside and above the picture, on the borders of the screen or window around it, reach
