@@ -4,7 +4,7 @@
 
 JOBS ?= $(shell nproc)
 # The build also configures the tests, so GoogleTest comes with it.
-BUILD_PACKAGES := g++ cmake pkg-config libsdl1.2-compat-dev libsdl-mixer1.2-dev googletest libgtest-dev
+BUILD_PACKAGES := g++ cmake pkg-config libsdl1.2-compat-dev libsdl-mixer1.2-dev libx11-dev googletest libgtest-dev
 # The real-window test runs its own X server and window manager, and drives them with the X tools.
 TEST_PACKAGES := $(BUILD_PACKAGES) libpulse0 libasound2 libx11-6 libxext6 \
   xvfb matchbox-window-manager openbox xdotool x11-utils imagemagick

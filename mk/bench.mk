@@ -19,6 +19,8 @@ BENCH_ARGS ?=
 # e.g. BASELINE=main or BASELINE=/usr/games/bubblegrid.
 FOOTPRINT_SCREEN ?= 1024x768
 FOOTPRINT_IDLE ?= 5
+# FOOTPRINT_WINDOW=1 measures the game in the window F11 gives rather than full screen.
+FOOTPRINT_WINDOW ?=
 BASELINE ?=
 
 .PHONY: bench bench-classic bench-build bench-callgrind bench-footprint deps-bench
@@ -48,6 +50,6 @@ bench-footprint: bench-build build
 	@strip -o build/bubblegrid.stripped build/bubblegrid
 	@ls -l build/bubblegrid build/bubblegrid.stripped | awk '{ print $$9 ": " $$5 " bytes" }'
 	tools/footprint.sh --classic --screen $(FOOTPRINT_SCREEN) --idle $(FOOTPRINT_IDLE) \
-	  $(if $(BASELINE),--baseline $(BASELINE)) build/bubblegrid
+	  $(if $(FOOTPRINT_WINDOW),--window) $(if $(BASELINE),--baseline $(BASELINE)) build/bubblegrid
 
 .DEFAULT_GOAL := $(bench_default_goal)

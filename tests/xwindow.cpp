@@ -113,6 +113,33 @@ void SaveShot(const std::string& name) {
   std::system(("import -window root '" + shotDir + "/" + name + "' 2>/dev/null").c_str());
 }
 
+// The caller holds the tick's lock and the screen's.
+static bool Matches(const Shot& shot, const Placement& at) {
+  if (at.x < 0 || at.y < 0 || at.x + 320 * at.scale > shot.w || at.y + 240 * at.scale > shot.h) {
+    return false;
+  }
+  for (int gy = 3; gy < 240; gy += 7) {
+    for (int gx = 2; gx < 320; gx += 9) {
+      const Uint16 pixel = static_cast<const Uint16*>(screen->pixels)[gy * screen->pitch / 2 + gx];
+      Uint8 r = 0, g = 0, b = 0;
+      SDL_GetRGB(pixel, screen->format, &r, &g, &b);
+      const unsigned char* seen = shot.At(at.x + at.scale * gx, at.y + at.scale * gy);
+      if (std::abs(seen[0] - r) > 12 || std::abs(seen[1] - g) > 12 || std::abs(seen[2] - b) > 12) {
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
+bool PictureAt(const Shot& shot, const Placement& at) {
+  ScopedLock hold(tickLock);
+  SDL_LockSurface(screen);
+  const bool matches = Matches(shot, at);
+  SDL_UnlockSurface(screen);
+  return matches;
+}
+
 std::optional<Placement> FindPicture(int maxScale) {
   const std::optional<Shot> shot = TakeShot();
   if (!shot) {
@@ -127,19 +154,7 @@ std::optional<Placement> FindPicture(int maxScale) {
     }
     for (const auto& [x, y] : {std::pair{0, 0}, std::pair{(shot->w - w) / 2, (shot->h - h) / 2}}) {
       const Placement at{scale, x, y};
-      int differing = 0;
-      for (int gy = 3; gy < 240; gy += 7) {
-        for (int gx = 2; gx < 320; gx += 9) {
-          const Uint16 pixel = static_cast<const Uint16*>(screen->pixels)[gy * screen->pitch / 2 + gx];
-          Uint8 r = 0, g = 0, b = 0;
-          SDL_GetRGB(pixel, screen->format, &r, &g, &b);
-          const unsigned char* seen = shot->At(at.x + scale * gx, at.y + scale * gy);
-          if (std::abs(seen[0] - r) > 12 || std::abs(seen[1] - g) > 12 || std::abs(seen[2] - b) > 12) {
-            ++differing;
-          }
-        }
-      }
-      if (differing == 0) {
+      if (Matches(*shot, at)) {
         SDL_UnlockSurface(screen);
         return at;
       }

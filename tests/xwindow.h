@@ -41,6 +41,8 @@ struct Placement {
   int ScreenX(int gameX) const { return x + scale * gameX + scale / 2; }
   int ScreenY(int gameY) const { return y + scale * gameY + scale / 2; }
 };
+// Whether the screen shows the game's picture at this placement.
+bool PictureAt(const Shot& shot, const Placement& at);
 // Tries the placements a library can give (whole scales up to maxScale, at the top left or
 // centred) and keeps the one whose pixels are the game's own.
 std::optional<Placement> FindPicture(int maxScale = 3);

@@ -15,6 +15,7 @@ usage: tools/footprint.sh [options] [GAME...]
   --idle S        seconds over which the idle processor use is taken, default 5
   --runs N        starts for the time to first window, default 5
   --timer FILE    the first-window timer, default build-bench/bench/bubblegrid_first_window
+  --window        after the keys, press F11 and measure the game in a window, not full screen
 For each executable and library: a fresh Xvfb (depth 24) with matchbox-window-manager, sound on
 SDL's dummy driver. The game is started N times to its first window (from just before the
 fork until a window is mapped; the median is shown). Then it is started once more and left
@@ -27,13 +28,14 @@ SIGTERM ends it. Prints a Markdown table, and one of the threads of the idle gam
 EOF
 }
 
-baseline='' classic=0 screen=1024x768 idle=5 runs=5 timer=build-bench/bench/bubblegrid_first_window
+baseline='' classic=0 window=0 screen=1024x768 idle=5 runs=5 timer=build-bench/bench/bubblegrid_first_window
 games=()
 while [ $# -gt 0 ]; do
   case $1 in
     --help) usage; exit 0 ;;
     --baseline) baseline=${2:?--baseline needs a revision or an executable}; shift 2 ;;
     --classic) classic=1; shift ;;
+    --window) window=1; shift ;;
     --screen) screen=${2:?--screen needs WxH}; shift 2 ;;
     --idle) idle=${2:?--idle needs seconds}; shift 2 ;;
     --runs) runs=${2:?--runs needs a count}; shift 2 ;;
@@ -117,7 +119,9 @@ threadtimes() {
 }
 : >"$tmp/threads"
 
-echo "| executable | library | peak memory | idle processor (${idle} s) | idle, menu open | first window (median of $runs) |"
+mode="full screen"
+[ "$window" -eq 0 ] || mode=window
+echo "| executable | library ($mode, ${screen}) | peak memory | idle processor (${idle} s) | idle, menu open | first window (median of $runs) |"
 echo "| --- | --- | ---: | ---: | ---: | ---: |"
 for game in "${games[@]}"; do
   [ -x "$game" ] || { echo "$game is not an executable" >&2; exit 2; }
@@ -138,6 +142,7 @@ for game in "${games[@]}"; do
     pid=$(cut -s -d' ' -f2 "$tmp/ms")
     [ -n "$pid" ] || { cat "$tmp/game.log" >&2; echo "$game: no window" >&2; exit 1; }
     for key in Right z Down z z; do xdotool keydown "$key" sleep 0.3 keyup "$key"; done
+    [ "$window" -eq 0 ] || xdotool key F11
     sleep 2
     before=$(cputime "$pid")
     threadtimes "$pid" | sort >"$tmp/before"

@@ -34,8 +34,12 @@ void WaitTickIdle();
 void PrepareWindow();
 // Before the video mode is set: the window's title and icon (desktop build only).
 void DressWindow();
-// F11 or Alt+Enter switches between full screen and a window (desktop build only); true when the
-// key was one of these and needs nothing else.
+// After a full-screen mode set: the picture scaled by whole pixels where the desktop library can
+// be asked to (desktop build only).
+void WholePixels();
+// F11 or Alt+Enter switches between full screen and a window at the largest whole scale that
+// fits the desktop (desktop build only); true when the key was one of these and needs nothing
+// else.
 bool WindowKey(const SDL_Event& event);
 
 // The opened desktop pad's joystick index, -1 for none: its events are read in the pad layout

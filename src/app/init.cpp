@@ -36,6 +36,7 @@ int Init() {
     std::printf("Unable to set 320x240 video: %s\n", SDL_GetError());
     return 0;
   }
+  WholePixels();
   if (Mix_OpenAudio(22050, AUDIO_S16LSB, 2, 256) < 0) {
     // Standard output stays silent here, as it always has on the console; a desktop without a
     // sound device would otherwise end with no word at all.

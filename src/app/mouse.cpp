@@ -1,9 +1,11 @@
 // The pointer's events, where they arrive on the main thread: a mouse, or the F200's touchscreen,
 // which SDL reports as the left button at screen coordinates, on every build alike. A motion or a
 // click only goes into the pointer record for the tick; the top bar alone acts at once, as the
-// Start button. Coordinates are the 320 x 240 screen's; anything outside it is dropped.
+// Start button. Coordinates are the 320 x 240 screen's; anything outside it, and on the desktop
+// the borders around a scaled picture, is dropped.
 #include "app/app.h"
 #include "input/pointer.h"
+#include "platform/desktop.h"
 
 namespace {
 
@@ -79,7 +81,7 @@ PointerClick ReadClick(Uint8 click) {
 
 bool PointerEvent(const SDL_Event& event, SDL_Event& button) {
   if (event.type == SDL_MOUSEMOTION) {
-    if (event.motion.x < kWidth && event.motion.y < kHeight) {
+    if (event.motion.x < kWidth && event.motion.y < kHeight && PointerOnPicture(event.motion.x, event.motion.y)) {
       Aim(event.motion.x, event.motion.y);
     }
     return false;
@@ -88,6 +90,11 @@ bool PointerEvent(const SDL_Event& event, SDL_Event& button) {
   if (event.type != SDL_MOUSEBUTTONDOWN || event.button.x >= kWidth ||
       event.button.y >= kHeight) {
     return false;
+  }
+  const bool wheel =
+      event.button.button == SDL_BUTTON_WHEELUP || event.button.button == SDL_BUTTON_WHEELDOWN;
+  if (!wheel && !PointerOnPicture(event.motion.x, event.motion.y)) {
+    return false;  // a click on the borders around a scaled picture
   }
   switch (event.button.button) {
     case SDL_BUTTON_LEFT:

@@ -1,0 +1,28 @@
+// What the desktop around the game's window says about itself: where windows may go, how much
+// the window manager's frame adds, and whether the desktop library can be asked to scale full
+// screen by whole pixels. Each returns false where the desktop does not say (no X server, no
+// such property, another library); the caller then falls back on the screen's size.
+#pragma once
+#include <SDL_stdinc.h>
+
+struct DesktopArea {
+  Sint16 x, y;  // the top left corner on the screen
+  Uint16 w, h;
+};
+
+// The work area: the screen less the panels, as the window manager publishes it.
+bool WorkArea(DesktopArea& area);
+// The frame the window manager puts around the game's window: w is left + right, h the title
+// bar and the bottom edge. Zero while the window is full screen.
+bool FrameExtents(Uint16& w, Uint16& h);
+// Gives the game's window this size, where the desktop library scales the picture to its window;
+// false where the window stays the picture's own size, 320 x 240.
+bool ResizeWindow(Uint16 w, Uint16 h);
+// Moves the game's window so that its frame's top left corner is at (x, y).
+bool MoveWindow(int x, int y);
+// Whether a pointer that SDL reports at (x, y) of the screen is on the picture rather than on
+// the borders around it. The desktop library reports a pointer on the borders at the picture's
+// nearest edge: on an edge, where the pointer really is decides.
+bool PointerOnPicture(Uint16 x, Uint16 y);
+// Full screen scales the picture by the largest whole factor that fits, centred on black.
+bool ScaleByWholePixels();

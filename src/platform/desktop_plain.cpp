@@ -1,0 +1,26 @@
+// A desktop that tells nothing about itself: the window is sized from the screen alone.
+#include "platform/desktop.h"
+
+bool WorkArea(DesktopArea&) {
+  return false;
+}
+
+bool FrameExtents(Uint16&, Uint16&) {
+  return false;
+}
+
+bool ResizeWindow(Uint16, Uint16) {
+  return false;
+}
+
+bool MoveWindow(int, int) {
+  return false;
+}
+
+bool ScaleByWholePixels() {
+  return false;
+}
+
+bool PointerOnPicture(Uint16, Uint16) {
+  return true;
+}
