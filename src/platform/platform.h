@@ -7,16 +7,17 @@
 // Which table turns keys into console buttons.
 enum KeyLayout {
   kDesktopKeys = 0,   // a desktop keyboard
-  kFirmwareKeys = 1   // OpenDingux and RetroFW: the device's buttons arrive as keys
+  kFirmwareKeys = 1   // OpenDingux, RetroFW and PortMaster: the device's buttons arrive as keys
 };
 
 struct Platform {
-  const char* name;    // "desktop", "gp2x" or "opk"
+  const char* name;    // "desktop", "gp2x", "opk" or "portmaster"
   Uint8 idleSleepMs;   // the loop's nap when no event is pending; 0: it never sleeps
   Uint8 keyLayout;     // a KeyLayout
   Uint8 desktopPads;   // 1: an opened joystick is read in the layout Linux gives common pads
   Uint8 handOver;      // 1: the exit replaces the process with the console's menu program
   Uint8 desktop;       // 1: a window to switch to, a visible pointer, the desktop library's hints
+  Uint8 joystick;      // 1: joystick 0 is opened; 0: none is, so only keys play (SDL sends no events)
 };
 
 extern const Platform kPlatform;
