@@ -4,6 +4,8 @@
 #   bubblegrid_manual(gp2x|opk|portmaster OUT)  writes the manual to OUT at configure time
 
 function(bubblegrid_manual device out)
+  set(MANUAL_LICENCE "LICENSE.txt beside
+this manual.")
   if(device STREQUAL "gp2x")
     set(MANUAL_DEVICE "the GP2X")
     set(MANUAL_MOVE "stick")
@@ -31,6 +33,8 @@ function(bubblegrid_manual device out)
 Volume and power are the system's.")
   elseif(device STREQUAL "portmaster")
     set(MANUAL_DEVICE "PortMaster")
+    set(MANUAL_LICENCE "licenses/bubblegrid.txt
+beside this manual.")
     set(MANUAL_MOVE "D-pad")
     set(MANUAL_QUIT "returns to the firmware")
     set(MANUAL_BUTTONS

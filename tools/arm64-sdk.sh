@@ -40,6 +40,7 @@ here=$(dirname "$(realpath "$0")")
 "$here/deps.sh" "g++-$triple" qemu-user dpkg-dev autotools-dev debian-archive-keyring >&2
 
 sdk=$(realpath -m "${1:-${XDG_CACHE_HOME:-$HOME/.cache}/bubblegrid/arm64-sdk}")
+# packages.txt is written last, once everything else is in place.
 if [ -f "$sdk/packages.txt" ]; then
   echo "$sdk"
   exit 0
