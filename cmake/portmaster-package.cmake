@@ -23,8 +23,8 @@ include(${CMAKE_CURRENT_LIST_DIR}/manual.cmake)
 bubblegrid_manual(portmaster ${pm_manual})
 
 foreach(lib libSDL-1.2.so.0 libSDL_mixer-1.2.so.0 licenses/sdl12-compat.txt licenses/SDL_mixer.txt)
-  if(NOT EXISTS "${PORTMASTER_LIBS}/${lib}")
-    message(FATAL_ERROR "portmaster-package.cmake: PORTMASTER_LIBS '${PORTMASTER_LIBS}' has no ${lib}")
+  if(NOT EXISTS "${pm_libs}/${lib}")
+    message(FATAL_ERROR "portmaster-package.cmake: PORTMASTER_LIBS '${pm_libs}' has no ${lib}")
   endif()
 endforeach()
 
@@ -39,19 +39,19 @@ endif()
 
 set(pm_sources ${pm_dist}/Bubblegrid.sh ${pm_dist}/bubblegrid.gptk ${pm_dist}/gameinfo.xml
   ${pm_dist}/README.md.in ${pm_manual} ${pm_screenshot} ${CMAKE_SOURCE_DIR}/LICENSE
-  ${PORTMASTER_LIBS}/libSDL-1.2.so.0 ${PORTMASTER_LIBS}/libSDL_mixer-1.2.so.0
-  ${PORTMASTER_LIBS}/licenses/sdl12-compat.txt ${PORTMASTER_LIBS}/licenses/SDL_mixer.txt
+  ${pm_libs}/libSDL-1.2.so.0 ${pm_libs}/libSDL_mixer-1.2.so.0
+  ${pm_libs}/licenses/sdl12-compat.txt ${pm_libs}/licenses/SDL_mixer.txt
   ${CMAKE_CURRENT_LIST_DIR}/portmaster-meta.cmake)
 add_custom_command(OUTPUT ${pm_zip}
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${pm_root} ${pm_zip}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${pm_data}/libs.aarch64 ${pm_data}/licenses
   COMMAND ${CMAKE_STRIP} -o ${pm_data}/bubblegrid.aarch64 $<TARGET_FILE:bubblegrid>
   COMMAND ${CMAKE_COMMAND} -E copy ${pm_dist}/bubblegrid.gptk ${pm_manual} ${pm_data}/
-  COMMAND ${CMAKE_COMMAND} -E copy ${PORTMASTER_LIBS}/libSDL-1.2.so.0
-    ${PORTMASTER_LIBS}/libSDL_mixer-1.2.so.0 ${pm_data}/libs.aarch64/
+  COMMAND ${CMAKE_COMMAND} -E copy ${pm_libs}/libSDL-1.2.so.0
+    ${pm_libs}/libSDL_mixer-1.2.so.0 ${pm_data}/libs.aarch64/
   COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/LICENSE ${pm_data}/licenses/bubblegrid.txt
-  COMMAND ${CMAKE_COMMAND} -E copy ${PORTMASTER_LIBS}/licenses/sdl12-compat.txt
-    ${PORTMASTER_LIBS}/licenses/SDL_mixer.txt ${pm_data}/licenses/
+  COMMAND ${CMAKE_COMMAND} -E copy ${pm_libs}/licenses/sdl12-compat.txt
+    ${pm_libs}/licenses/SDL_mixer.txt ${pm_data}/licenses/
   COMMAND ${CMAKE_COMMAND} -E copy ${pm_dist}/Bubblegrid.sh ${pm_dist}/gameinfo.xml ${pm_port}/
   COMMAND ${CMAKE_COMMAND} -E copy ${pm_screenshot} ${pm_port}/screenshot.png
   COMMAND ${CMAKE_COMMAND} -DREADELF=${CMAKE_READELF} -DDATA=${pm_data} -DPORT=${pm_port}
