@@ -17,7 +17,7 @@ struct Platform {
   Uint8 desktopPads;   // 1: an opened joystick is read in the layout Linux gives common pads
   Uint8 handOver;      // 1: the exit replaces the process with the console's menu program
   Uint8 desktop;       // 1: a window to switch to, a visible pointer, the desktop library's hints
-  Uint8 joystick;      // 1: joystick 0 is opened; 0: none is, so only keys play (SDL sends no events)
+  Uint8 joystick;      // 1: joystick 0 is opened; 0: none is, so SDL sends no joystick events
 };
 
 extern const Platform kPlatform;
