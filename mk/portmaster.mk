@@ -5,9 +5,9 @@
 #   make test-portmaster     first checks that a missing or wrong PORTMASTER_SDK stops the
 #                            configure step naming it; then builds, runs the suite headless under
 #                            qemu-aarch64, packs the port and bubblegrid.zip and checks them
-#                            (tools/portmaster-check.sh), and plays the port's own executable
-#                            with its libraries over bookworm's SDL 2 on a 640 x 480 X screen
-#                            (tools/portmaster-play.sh). Part of `make test`.
+#                            (tools/portmaster-check.sh), and plays the port, started by its
+#                            own script, with its libraries over bookworm's SDL 2 on a 640 x 480
+#                            X screen (tools/portmaster-play.sh). Part of `make test`.
 #   make package-portmaster  bubblegrid.zip here, and the port's folder for a submission in
 #                            build-pm-package/portmaster/bubblegrid/, built against the SDK in
 #                            PORTMASTER_SDK (make or environment variable; build-pm-package/

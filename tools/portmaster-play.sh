@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
-# Plays the PortMaster port on a stand-in for a device: the port's own executable with its
+# Plays the PortMaster port on a stand-in for a device, started by its own Bubblegrid.sh under a
+# stand-in control folder: the port's own executable with its
 # bundled SDL 1.2 (sdl12-compat) and SDL_mixer, over Debian bookworm's arm64 SDL 2 (the SDK's
 # device/ folder, as the library root of qemu-aarch64), on a 640 x 480 Xvfb screen of its own
 # whose window manager gives the game the whole screen,
 # with the keys gptokeyb sends for the firmware's buttons. What the screen shows is read back
 # cell by cell against the game's own drawing (port-picture): the picture must be the game's at
 # exactly 2x with whole pixels, the arrows must move the cursor, Left Alt (B) must select the
-# group under it, and the game must end with status 0 when the launcher stops it.
-# It cannot stand in for KMSDRM, a firmware's own SDL 2 and audio, or gptokeyb itself.
+# group under it, and the game must end with status 0 when the launcher stops it, the script
+# having done what a port's script does, in order. It cannot stand in for KMSDRM, a firmware's
+# own SDL 2 and audio, PortMaster's own control.txt, or gptokeyb itself.
 set -euo pipefail
 
 usage() {
@@ -30,9 +32,10 @@ done
 [ -z "$shots" ] || mkdir -p "$shots"
 
 dir=$(mktemp -d)
-xvfb='' wm='' game=''
+xvfb='' wm='' game='' script=''
 cleanup() {
   [ -z "$game" ] || kill "$game" 2>/dev/null || true
+  [ -z "$script" ] || kill "$script" 2>/dev/null || true
   [ -z "$wm" ] || kill "$wm" 2>/dev/null || true
   [ -z "$xvfb" ] || kill "$xvfb" 2>/dev/null || true
   rm -rf "$dir"
@@ -40,7 +43,7 @@ cleanup() {
 trap cleanup EXIT
 fail() {
   echo "portmaster-play: FAIL: $*"
-  [ ! -s "$dir/game.log" ] || sed 's/^/  game: /' "$dir/game.log" | tail -n 20
+  [ ! -s "$dir/ports/bubblegrid/log.txt" ] || sed 's/^/  log.txt: /' "$dir/ports/bubblegrid/log.txt" | tail -n 20
   exit 1
 }
 ok() { echo "portmaster-play: ok: $*"; }
@@ -59,12 +62,38 @@ export DISPLAY=":$(cat "$dir/display")"
 matchbox-window-manager -use_titlebar no -kbdconfig /dev/null >/dev/null 2>&1 &
 wm=$!
 
-# As Bubblegrid.sh starts it: from the data folder, the port's libraries first, crisp scaling.
-# No sound device here: SDL 2's dummy driver.
-(cd "$data" && exec env LD_LIBRARY_PATH="$data/libs.aarch64" SDL12COMPAT_SCALE_METHOD=nearest \
-  SDL_AUDIODRIVER=dummy "$sdk/bin/qemu-aarch64" -L "$sdk/device" ./bubblegrid.aarch64) \
-  >"$dir/game.log" 2>&1 &
-game=$!
+# The port starts as the launcher starts it: Bubblegrid.sh, run by bash, with a stand-in for
+# PortMaster's control folder (found through XDG_DATA_HOME). Its control.txt gives the names the
+# script uses, records what the script does, and, as this machine cannot run aarch64 code itself,
+# answers the script's ./bubblegrid.aarch64 with the same file run by qemu-aarch64 over the
+# device's stand-in libraries. No sound device here: SDL 2's dummy driver.
+control=$dir/xdg/PortMaster
+mkdir -p "$control"
+cat > "$control/control.txt" <<CONTROL
+directory=${dir#/}
+CFW_NAME=standin
+DEVICE_ARCH=aarch64
+GPTOKEYB="$control/gptokeyb"
+sdl_controllerconfig=
+get_controls() { echo get_controls >> "$dir/calls"; }
+pm_finish() { echo pm_finish >> "$dir/calls"; }
+./bubblegrid.aarch64() {
+  echo "game \$PWD \$LD_LIBRARY_PATH \$SDL12COMPAT_SCALE_METHOD" >> "$dir/calls"
+  "$sdk/bin/qemu-aarch64" -L "$sdk/device" ./bubblegrid.aarch64 "\$@" &
+  echo \$! > "$dir/game.pid"
+  wait \$!
+  echo "status \$?" >> "$dir/calls"
+}
+CONTROL
+echo 'echo mod >> "'"$dir/calls"'"' > "$control/mod_standin.txt"
+printf '#!/bin/sh\necho "gptokeyb $*" >> "%s"\n' "$dir/calls" > "$control/gptokeyb"
+chmod +x "$control/gptokeyb"
+env -u SDL12COMPAT_SCALE_METHOD XDG_DATA_HOME="$dir/xdg" SDL_AUDIODRIVER=dummy \
+  bash "$dir/ports/Bubblegrid.sh" >"$dir/script.log" 2>&1 &
+script=$!
+for _ in $(seq 100); do [ -s "$dir/game.pid" ] && break; sleep 0.1; done
+[ -s "$dir/game.pid" ] || fail "Bubblegrid.sh did not start the game: $(cat "$dir/script.log" "$dir/calls" 2>/dev/null)"
+game=$(cat "$dir/game.pid")
 
 # The state the screen shows: cursor, board, selected, group (see port-picture).
 shot=0
@@ -157,12 +186,21 @@ else
   ok "Left Alt selected and popped the $size bubbles of the group under the cursor"
 fi
 
-# The launcher's stop: the game ends at once, with status 0.
+# The launcher's stop: the game ends at once, with status 0, and the script finishes.
 kill -TERM "$game"
-for _ in $(seq 100); do kill -0 "$game" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$game" 2>/dev/null && fail "the game did not end within 10 s of SIGTERM"
-status=0
-wait "$game" || status=$?
+for _ in $(seq 100); do kill -0 "$script" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$script" 2>/dev/null && fail "the game and its script did not end within 10 s of SIGTERM"
 game=''
-[ "$status" -eq 0 ] || fail "the game ended with status $status"
-ok "SIGTERM ends the game with status 0"
+wait "$script" || fail "Bubblegrid.sh ended with status $?: $(cat "$dir/script.log")"
+# gptokeyb runs beside the game, so its line may come before the game's or after.
+want="mod
+get_controls
+game $data $data/libs.aarch64 nearest
+status 0
+pm_finish"
+[ "$(grep -v '^gptokeyb ' "$dir/calls")" = "$want" ] &&
+  [ "$(grep '^gptokeyb ' "$dir/calls")" = "gptokeyb bubblegrid.aarch64 -c ./bubblegrid.gptk" ] ||
+  fail "Bubblegrid.sh did, in order: $(paste -sd ';' "$dir/calls")"
+[ -f "$data/log.txt" ] || fail "Bubblegrid.sh left no log.txt"
+ok "SIGTERM ends the game with status 0; Bubblegrid.sh ran the firmware's files, get_controls,"
+ok "  gptokeyb with bubblegrid.gptk, the game from its folder with libs.aarch64 and nearest scaling, pm_finish"
