@@ -175,7 +175,7 @@ TEST_F(Buttons, KeysActAsTheirButtonsInEachLayout) {
     EXPECT_EQ(KeyButtonIn(kFirmwareKeys, k.key), k.button) << "firmware key " << int(k.key);
   }
   // Left Alt is the firmwares' B and nothing on a desktop keyboard or the console's.
-  const bool opk = std::string(kPlatform.name) == "opk";
+  const bool opk = kPlatform.keyLayout == kFirmwareKeys;
   EXPECT_EQ(KeyButton(SDLK_LALT), opk ? 13 : -1) << kPlatform.name;
   EXPECT_EQ(KeyButton(SDLK_z), opk ? -1 : 13) << kPlatform.name;
   const SDLKey bKey = opk ? SDLK_LALT : SDLK_SPACE;

@@ -17,6 +17,14 @@
 #include "platform/lock.h"
 #include "platform/platform.h"
 
+// Every joystick the game opens, by index.
+std::vector<int> joystickOpens;
+extern "C" SDL_Joystick* __real_SDL_JoystickOpen(int index);
+extern "C" SDL_Joystick* __wrap_SDL_JoystickOpen(int index) {
+  joystickOpens.push_back(index);
+  return __real_SDL_JoystickOpen(index);
+}
+
 namespace {
 
 const std::uint8_t kUp = 0, kLeft = 2, kDown = 4, kRight = 6, kStart = 8;
@@ -314,6 +322,18 @@ TEST_F(Pad, ConsoleNumberedEventsAreReadAsToday) {
     EXPECT_EQ(Held(), std::set<int>{}) << c.name;
     EXPECT_EQ(moveX, 0) << c.name;
     EXPECT_EQ(moveY, 0) << c.name;
+  }
+}
+
+TEST_F(Pad, JoystickZeroIsOpenedOnlyWhereThePadIsRead) {
+  // Where the buttons come as keys, the device's pad must not speak too: SDL sends a joystick's
+  // events only once it is opened.
+  joystickOpens.clear();
+  InitStick(0);
+  if (kPlatform.joystick != 0) {
+    EXPECT_EQ(joystickOpens, std::vector<int>{0}) << kPlatform.name;
+  } else {
+    EXPECT_EQ(joystickOpens, std::vector<int>{}) << kPlatform.name;
   }
 }
 

@@ -2,6 +2,7 @@
 #include "input/buttons.h"
 
 #include "board/board.h"
+#include "platform/platform.h"
 
 ButtonFlag isUPkey = {0}, isUPLEFTkey = {0}, isLEFTkey = {0}, isDOWNLEFTkey = {0},
     isDOWNkey = {0}, isDOWNRIGHTkey = {0}, isRIGHTkey = {0}, isUPRIGHTkey = {0}, isStartKey = {0},
@@ -38,7 +39,9 @@ void MapDirections() {
 }  // namespace
 
 void InitStick(Uint8 mode) {
-  SDL_JoystickOpen(0);  // not kept: the events carry all we need
+  if (kPlatform.joystick != 0) {
+    SDL_JoystickOpen(0);  // not kept: the events carry all we need
+  }
   _wayIs = static_cast<Sint8>(mode);
 }
 

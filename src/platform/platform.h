@@ -7,11 +7,11 @@
 // Which table turns keys into console buttons.
 enum KeyLayout {
   kDesktopKeys = 0,   // a desktop keyboard
-  kFirmwareKeys = 1   // OpenDingux and RetroFW: the device's buttons arrive as keys
+  kFirmwareKeys = 1   // OpenDingux, RetroFW and PortMaster: the device's buttons arrive as keys
 };
 
 struct Platform {
-  const char* name;    // "desktop", "gp2x" or "opk"
+  const char* name;    // "desktop", "gp2x", "opk" or "portmaster"
   Uint8 idleSleepMs;   // the loop's nap when no event is pending; 0: it never sleeps
   Uint8 keyLayout;     // a KeyLayout
   Uint8 desktopPads;   // 1: an opened joystick is read in the layout Linux gives common pads
@@ -20,6 +20,7 @@ struct Platform {
   Uint8 skipSamePresents;  // 1: a present of the picture already shown is left out
   Uint8 pauseSilentSound;  // 1: the sound device is paused while no sound plays
   Uint8 waitOnWindow;      // 1: with an X11 window and no pad, the loop sleeps until it has news
+  Uint8 joystick;          // 1: joystick 0 is opened; 0: none is, so SDL sends no joystick events
 };
 
 extern const Platform kPlatform;
