@@ -34,6 +34,19 @@ std::string Quoted(const std::string& arg) {
   return quoted + "\"";
 }
 
+// A program's text output on Windows ends its lines with CR LF; the tests expect LF, as
+// elsewhere. A CR left at the end of a read waits for its LF in the next one.
+void AppendText(std::string& into, const char* text, std::size_t n) {
+  into.append(text, n);
+  std::size_t to = 0;
+  for (std::size_t from = 0; from < into.size(); ++from) {
+    if (!(into[from] == '\r' && from + 1 < into.size() && into[from + 1] == '\n')) {
+      into[to++] = into[from];
+    }
+  }
+  into.resize(to);
+}
+
 std::string NameOf(const std::string& setting) {
   return setting.substr(0, setting.find('=', 1));  // "=C:=C:\..." names start with '='
 }
@@ -137,7 +150,7 @@ bool ReadUntil(Child& child, const std::string& text, int waitMs) {
         *pipeOf[i] = -1;
       } else if (ready > 0 &&
                  ReadFile(AsHandle(*pipeOf[i]), buffer, sizeof buffer, &n, nullptr) && n > 0) {
-        into[i]->append(buffer, n);
+        AppendText(*into[i], buffer, n);
         read = true;
       }
     }
