@@ -5,7 +5,8 @@
 #   make test-windows     first checks that a missing or wrong WINDOWS_SDK stops the configure
 #                         step naming it; then builds, runs the suite headless under wine, packs
 #                         the zip and checks it (tools/windows-check.sh). Part of `make test`.
-#   make package-windows  bubblegrid-VERSION-windows-x86_64.zip here, built in build-windows/.
+#   make package-windows  bubblegrid-VERSION-windows-x86_64.zip here, built in build-windows/
+#                         (which starts afresh when the SDK's folder changes).
 # wine runs in a throwaway prefix inside build-windows/ (without its .NET and Gecko install
 # prompts and its debug chatter), with one wineserver kept running from before the build to
 # after the tests: its first process starts wine's own services, which would otherwise hold the
@@ -44,6 +45,7 @@ test-windows-sdk-errors:
 windows-configure:
 	@tools/deps.sh $(WINDOWS_PACKAGES)
 	sdk=$$(tools/windows-sdk.sh) && \
+	{ grep -qxF "WINDOWS_SDK:PATH=$$sdk" build-windows/CMakeCache.txt 2>/dev/null || rm -rf build-windows; } && \
 	cmake -S . -B build-windows -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_TOOLCHAIN_FILE=cmake/windows.cmake \
 	  -DWINDOWS_SDK="$$sdk" -DWINDOWS_EMULATOR=$(WINE64) -DBUBBLEGRID_TESTS=ON
 
