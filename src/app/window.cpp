@@ -6,6 +6,7 @@
 #include "app/app.h"
 #include "platform/desktop.h"
 #include "platform/lock.h"
+#include "platform/os.h"
 #include "platform/platform.h"
 #include "view/assets.h"
 #include "view/view.h"
@@ -31,9 +32,7 @@ bool playerPlace = false;
 
 // The player's own setting wins.
 void Hint(const char* name, const char* value) {
-  if (getenv(name) == NULL) {
-    setenv(name, value, 1);
-  }
+  SetEnvDefault(name, value);
 }
 
 // One bit a pixel, most significant first, set where the icon is not the sheets' pure green.

@@ -19,6 +19,10 @@ const Platform kPlatform = {"opk", 10, kFirmwareKeys, 0, 0, 0, 1, 1, 0, 1};
 // it as well would double or garble every press: no joystick is opened, so SDL sends none of
 // its events.
 const Platform kPlatform = {"portmaster", 10, kFirmwareKeys, 0, 0, 0, 1, 1, 0, 0};
+#elif defined(BUBBLEGRID_PLATFORM_WINDOWS)
+// A desktop with nothing to hand the process over to: Windows takes over again when it ends.
+// No X connection to wait on: the loop naps.
+const Platform kPlatform = {"windows", 10, kDesktopKeys, 1, 0, 1, 1, 1, 0, 1};
 #else
 const Platform kPlatform = {"desktop", 10, kDesktopKeys, 1, 1, 1, 1, 1, 1, 1};
 #endif
