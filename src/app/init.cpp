@@ -5,16 +5,28 @@
 #include <cstdio>
 
 #include "app/app.h"
+#include "platform/screen.h"
+#include "platform/shell.h"
 #include "view/assets.h"
 #include "view/view.h"
 
 namespace {
 
+// A start-up failure's line, where it has always gone, and where the platform shows it to a
+// player who has no console.
+void Fail(std::FILE* stream, const char* format, const char* a, const char* b = "") {
+  char line[512];
+  SDL_snprintf(line, sizeof line, format, a, b);
+  std::fprintf(stream, "%s\n", line);
+  std::fflush(stream);
+  ShowFailure(line);
+}
+
 // An asset that does not decode would draw nothing or crash later: say which one, and stop.
 // The mixer is already playing by then; its thread must not outlive the process's exit.
 bool Decoded(const void* asset, const char* name) {
   if (asset == NULL) {
-    std::printf("Unable to decode embedded asset %s: %s\n", name, SDL_GetError());
+    Fail(stdout, "Unable to decode embedded asset %s: %s", name, SDL_GetError());
     Mix_CloseAudio();
     SDL_Quit();
     return false;
@@ -27,22 +39,22 @@ bool Decoded(const void* asset, const char* name) {
 int Init() {
   PrepareWindow();
   if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_AUDIO | SDL_INIT_VIDEO | SDL_INIT_JOYSTICK) < 0) {
-    std::printf("Unable to init SDL: %s\n", SDL_GetError());
+    Fail(stdout, "Unable to init SDL: %s", SDL_GetError());
     return 0;
   }
   DressWindow();
-  screen = SDL_SetVideoMode(320, 240, 16, SDL_FULLSCREEN);
+  screen = OpenScreen();
   if (screen == NULL) {
-    std::printf("Unable to set 320x240 video: %s\n", SDL_GetError());
+    Fail(stdout, "Unable to set 320x240 video: %s", SDL_GetError());
     return 0;
   }
   if (Mix_OpenAudio(22050, AUDIO_S16LSB, 2, 256) < 0) {
     // Standard output stays silent here, as it always has on the console; a desktop without a
     // sound device would otherwise end with no word at all.
-    std::fprintf(stderr,
-                 "Unable to open the sound device: %s; to play without sound, set "
-                 "SDL_AUDIODRIVER=dummy\n",
-                 SDL_GetError());
+    Fail(stderr,
+         "Unable to open the sound device: %s; to play without sound, set "
+         "SDL_AUDIODRIVER=dummy",
+         SDL_GetError());
     return 0;
   }
 

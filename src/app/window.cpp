@@ -5,6 +5,7 @@
 #include "app/app.h"
 #include "platform/lock.h"
 #include "platform/platform.h"
+#include "platform/screen.h"
 #include "view/assets.h"
 #include "view/view.h"
 
@@ -89,6 +90,8 @@ bool WindowKey(const SDL_Event& event) {
   }
   // Not in the middle of a run's drawing and present.
   ScopedLock hold(tickLock);
-  SDL_WM_ToggleFullScreen(screen);
+  if (!SwitchScreen()) {
+    SDL_WM_ToggleFullScreen(screen);
+  }
   return true;
 }

@@ -17,6 +17,7 @@ struct Platform {
   Uint8 desktopPads;   // 1: an opened joystick is read in the layout Linux gives common pads
   Uint8 handOver;      // 1: the exit replaces the process with the console's menu program
   Uint8 desktop;       // 1: a window to switch to, a visible pointer, the desktop library's hints
+  Uint8 scaledWindow;  // 1: the screen is shown whole-pixel scaled in a window fitted to the desktop
 };
 
 extern const Platform kPlatform;

@@ -1,6 +1,8 @@
 // Decoding the embedded sheets and sounds, and the drawing primitives every other drawing uses.
 #include "view/view.h"
 
+#include "platform/screen.h"
+
 SDL_Surface* screen = NULL;
 SDL_Surface* image = NULL;
 SDL_Surface* bubble = NULL;
@@ -42,4 +44,5 @@ Uint16 _565(Uint8 r, Uint8 g, Uint8 b) {
 
 void PresentScreen() {
   SDL_UpdateRect(screen, 0, 0, 320, 240);
+  ShowScreen();  // where the screen is not the window itself
 }
