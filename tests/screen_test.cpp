@@ -17,10 +17,18 @@ namespace {
 // A work area of 1280 x 1024 less a window's frame, and the desktop itself.
 const int kAreaW = 1274, kAreaH = 995, kDeskW = 1280, kDeskH = 1024;
 
-std::uint16_t WindowPixel(int x, int y) {
+std::uint32_t WindowPixel(int x, int y) {
   SDL_Surface* shown = SDL_GetVideoSurface();
-  return reinterpret_cast<const std::uint16_t*>(static_cast<const std::uint8_t*>(shown->pixels) +
-                                                y * shown->pitch)[x];
+  const std::uint8_t* row = static_cast<const std::uint8_t*>(shown->pixels) + y * shown->pitch;
+  if (shown->format->BytesPerPixel == 4) return reinterpret_cast<const std::uint32_t*>(row)[x];
+  return reinterpret_cast<const std::uint16_t*>(row)[x];
+}
+
+// A screen pixel value as the window shows it.
+std::uint32_t AsWindowPixel(std::uint16_t value) {
+  Uint8 r, g, b;
+  SDL_GetRGB(value, screen->format, &r, &g, &b);
+  return SDL_MapRGB(SDL_GetVideoSurface()->format, r, g, b);
 }
 
 // Whether every scale x scale block of the picture in the window is its screen pixel.
@@ -28,7 +36,7 @@ bool WindowShowsScreen() {
   const ScreenPlace at = ScaledPlace();
   for (int y = 0; y < 240 * at.scale; ++y)
     for (int x = 0; x < 320 * at.scale; ++x)
-      if (WindowPixel(at.x + x, at.y + y) != ScreenPixel(x / at.scale, y / at.scale)) {
+      if (WindowPixel(at.x + x, at.y + y) != AsWindowPixel(ScreenPixel(x / at.scale, y / at.scale))) {
         ADD_FAILURE() << "window (" << at.x + x << ", " << at.y + y << ")";
         return false;
       }
@@ -88,16 +96,18 @@ TEST_F(ScaledScreen, GameDrawsOnItsOwnScreenInAWindowOfAWholeScale) {
   EXPECT_EQ(at.y, 0);
 }
 
-TEST_F(ScaledScreen, EachPresentOfTheScreenReachesTheWindowPixelForPixel) {
+void PresentRandomPixels() {
   // Every pixel its own colour, so a block off by one shows.
   Prng prng{0x5eed};
-  {
-    ScopedLock hold(tickLock);
-    for (int y = 0; y < 240; ++y)
-      for (int x = 0; x < 320; ++x)
-        FillRec(screen, x, y, 1, 1, static_cast<Uint16>(prng.Next()));
-    PresentScreen();
-  }
+  ScopedLock hold(tickLock);
+  for (int y = 0; y < 240; ++y)
+    for (int x = 0; x < 320; ++x)
+      FillRec(screen, x, y, 1, 1, static_cast<Uint16>(prng.Next()));
+  PresentScreen();
+}
+
+TEST_F(ScaledScreen, EachPresentOfTheScreenReachesTheWindowPixelForPixel) {
+  PresentRandomPixels();
   ASSERT_EQ(Presents().size(), 1u);
   EXPECT_EQ(Presents()[0].w, 320);
   EXPECT_EQ(Presents()[0].h, 240);
@@ -194,6 +204,19 @@ TEST_F(ScaledScreen, PointerPointsComeBackToTheScreen) {
   if (full) {
     ScopedLock hold(tickLock);
     ASSERT_TRUE(SwitchScreen());
+  }
+}
+
+TEST_F(ScaledScreen, AWindowOfAnotherDepthShowsTheSameColours) {
+  for (int depth : {32, 16}) {
+    SCOPED_TRACE(depth);
+    {
+      ScopedLock hold(tickLock);
+      ASSERT_EQ(OpenScaledScreen(kAreaW, kAreaH, kDeskW, kDeskH, depth), screen);
+    }
+    EXPECT_EQ(SDL_GetVideoSurface()->format->BitsPerPixel, depth);
+    PresentRandomPixels();
+    EXPECT_TRUE(WindowShowsScreen());
   }
 }
 

@@ -22,6 +22,33 @@ int desktopH = 0;
 Uint8 windowScale = 1;  // the scale of the picture in a window
 Uint8 full = 0;         // 1: full screen at the desktop's size
 ScreenPlace place = {0, 0, 0};
+int windowDepth = 0;        // the depth asked of the window; 0: the desktop's
+Uint32* windowPixel = NULL;  // each screen pixel value as the window's, where the formats differ
+
+// The table from the screen's pixel values to the window's, or none where they are the same.
+bool Translate() {
+  const SDL_PixelFormat* in = picture->format;
+  const SDL_PixelFormat* out = window->format;
+  if (in->BytesPerPixel == out->BytesPerPixel && in->Rmask == out->Rmask &&
+      in->Gmask == out->Gmask && in->Bmask == out->Bmask) {
+    SDL_free(windowPixel);
+    windowPixel = NULL;
+    return true;
+  }
+  if (windowPixel == NULL) {
+    windowPixel = static_cast<Uint32*>(SDL_malloc(65536 * sizeof(Uint32)));
+    if (windowPixel == NULL) {
+      SDL_OutOfMemory();
+      return false;
+    }
+  }
+  for (Uint32 value = 0; value < 65536; ++value) {
+    Uint8 r, g, b;
+    SDL_GetRGB(value, picture->format, &r, &g, &b);
+    windowPixel[value] = SDL_MapRGB(window->format, r, g, b);
+  }
+  return true;
+}
 
 // The window or the full screen, with the picture placed in it; false when SDL refuses.
 bool SetMode() {
@@ -38,11 +65,19 @@ bool SetMode() {
     h = desktopH;
     flags |= SDL_NOFRAME;
   }
-  SDL_Surface* shown = SDL_SetVideoMode(w, h, 16, flags);
+  // The desktop's own depth spares the system a conversion of every present; a depth the copy
+  // does not write is asked for as 16 bits, which SDL converts.
+  SDL_Surface* shown = SDL_SetVideoMode(w, h, windowDepth, flags | SDL_ANYFORMAT);
+  if (shown != NULL && shown->format->BytesPerPixel != 2 && shown->format->BytesPerPixel != 4) {
+    shown = SDL_SetVideoMode(w, h, 16, flags);
+  }
   if (shown == NULL) {
     return false;
   }
   window = shown;
+  if (!Translate()) {
+    return false;
+  }
   place.scale = full != 0 ? FitScale(window->w, window->h) : windowScale;
   place.x = static_cast<Sint16>((window->w - kWidth * place.scale) / 2);
   place.y = static_cast<Sint16>((window->h - kHeight * place.scale) / 2);
@@ -52,25 +87,24 @@ bool SetMode() {
 
 // One row of the picture, each pixel repeated scale times, into a row of the window.
 void ScaleRow(const Uint16* from, Uint8* to) {
-  const SDL_PixelFormat* in = picture->format;
-  const SDL_PixelFormat* out = window->format;
-  const bool same = in->BytesPerPixel == out->BytesPerPixel && in->Rmask == out->Rmask &&
-                    in->Gmask == out->Gmask && in->Bmask == out->Bmask;
-  for (int x = 0; x < kWidth; ++x) {
-    Uint32 pixel = from[x];
-    if (!same) {
-      Uint8 r, g, b;
-      SDL_GetRGB(pixel, picture->format, &r, &g, &b);
-      pixel = SDL_MapRGB(window->format, r, g, b);
-    }
-    for (int i = 0; i < place.scale; ++i) {
-      if (out->BytesPerPixel == 2) {
-        reinterpret_cast<Uint16*>(to)[i] = static_cast<Uint16>(pixel);
-      } else if (out->BytesPerPixel == 4) {
-        reinterpret_cast<Uint32*>(to)[i] = pixel;
+  const Uint8 scale = place.scale;
+  if (window->format->BytesPerPixel == 2) {
+    Uint16* out = reinterpret_cast<Uint16*>(to);
+    for (int x = 0; x < kWidth; ++x) {
+      const Uint16 pixel =
+          windowPixel == NULL ? from[x] : static_cast<Uint16>(windowPixel[from[x]]);
+      for (int i = 0; i < scale; ++i) {
+        *out++ = pixel;
       }
     }
-    to += place.scale * out->BytesPerPixel;
+  } else {
+    Uint32* out = reinterpret_cast<Uint32*>(to);
+    for (int x = 0; x < kWidth; ++x) {
+      const Uint32 pixel = windowPixel[from[x]];
+      for (int i = 0; i < scale; ++i) {
+        *out++ = pixel;
+      }
+    }
   }
 }
 
@@ -96,7 +130,7 @@ Uint8 FitScale(int w, int h) {
   return static_cast<Uint8>(scale);
 }
 
-SDL_Surface* OpenScaledScreen(int areaW, int areaH, int deskW, int deskH) {
+SDL_Surface* OpenScaledScreen(int areaW, int areaH, int deskW, int deskH, int depth) {
   if (picture == NULL) {
     // The game's own pixel values are 5:6:5.
     picture = SDL_CreateRGBSurface(SDL_SWSURFACE, kWidth, kHeight, 16, 0xF800, 0x07E0, 0x001F, 0);
@@ -107,6 +141,7 @@ SDL_Surface* OpenScaledScreen(int areaW, int areaH, int deskW, int deskH) {
   desktopW = deskW;
   desktopH = deskH;
   windowScale = FitScale(areaW, areaH);
+  windowDepth = depth;
   full = 0;
   window = NULL;
   place.scale = 0;
