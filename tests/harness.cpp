@@ -13,6 +13,7 @@
 #include "board/board.h"
 #include "input/buttons.h"
 #include "input/pointer.h"
+#include "platform/os.h"
 #include "view/assets.h"
 #include "view/view.h"
 
@@ -253,8 +254,8 @@ bool Shows(SDL_Surface* sheet, int sx, int sy, int dx, int dy, int w, int h) {
 }
 
 int main(int argc, char** argv) {
-  setenv("SDL_VIDEODRIVER", "dummy", 0);
-  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  SetEnvDefault("SDL_VIDEODRIVER", "dummy");
+  SetEnvDefault("SDL_AUDIODRIVER", "dummy");
   ::testing::InitGoogleTest(&argc, argv);
   if (::testing::GTEST_FLAG(list_tests)) {
     return RUN_ALL_TESTS();

@@ -11,6 +11,7 @@
 
 #include "app/app.h"
 #include "board/board.h"
+#include "env.h"
 #include "harness.h"
 #include "input/buttons.h"
 #include "platform/lock.h"
@@ -241,9 +242,9 @@ TEST_F(Loop, DesktopHintsLeaveThePlayersOwnSettings) {
   const char* const ours[] = {"nearest", "software", "0", "bubblegrid"};
   for (int player = 0; player < 4; ++player) {
     for (const char* name : names) {
-      unsetenv(name);
+      UnsetEnv(name);
     }
-    setenv(names[player], "players-own", 1);
+    SetEnv(names[player], "players-own");
     PrepareWindow();
     for (int i = 0; i < 4; ++i) {
       const char* now = std::getenv(names[i]);

@@ -1,7 +1,6 @@
 // The exit handler: hand the console back to its menu program, where the platform has one.
-#include <unistd.h>
-
 #include "app/app.h"
+#include "platform/os.h"
 #include "platform/platform.h"
 
 void Quit() {
@@ -10,9 +9,6 @@ void Quit() {
   if (kPlatform.handOver == 0) {
     return;  // the launcher takes over again once the process has ended, with status 0
   }
-  if (chdir(kMenuDir) != 0) {
-    // Nothing to do about it: the hand-over is tried all the same.
-  }
-  execl(kMenuProgram, kMenuProgram, static_cast<char*>(NULL));
+  HandOver(kMenuDir, kMenuProgram);
   // Still here: the menu program is missing and the process ends with status 0.
 }

@@ -4,6 +4,7 @@
 
 #include "app/app.h"
 #include "platform/lock.h"
+#include "platform/os.h"
 #include "platform/platform.h"
 #include "platform/screen.h"
 #include "view/assets.h"
@@ -13,9 +14,7 @@ namespace {
 
 // The player's own setting wins.
 void Hint(const char* name, const char* value) {
-  if (getenv(name) == NULL) {
-    setenv(name, value, 1);
-  }
+  SetEnvDefault(name, value);
 }
 
 // One bit a pixel, most significant first, set where the icon is not the sheets' pure green.

@@ -12,6 +12,11 @@ const Platform kPlatform = {"gp2x", 0, kDesktopKeys, 0, 1, 0, 0};
 #elif defined(BUBBLEGRID_PLATFORM_OPK)
 // Battery devices whose launcher takes over again when the game ends.
 const Platform kPlatform = {"opk", 10, kFirmwareKeys, 0, 0, 0, 0};
+#elif defined(BUBBLEGRID_PLATFORM_WINDOWS)
+// A desktop with nothing to hand the process over to: Windows takes over again when it ends.
+// Its screen is shown scaled, since classic SDL on Windows does not scale and no display
+// has a 320 x 240 mode.
+const Platform kPlatform = {"windows", 10, kDesktopKeys, 1, 0, 1, 1};
 #else
 const Platform kPlatform = {"desktop", 10, kDesktopKeys, 1, 1, 1, 0};
 #endif

@@ -11,7 +11,7 @@ enum KeyLayout {
 };
 
 struct Platform {
-  const char* name;    // "desktop", "gp2x" or "opk"
+  const char* name;    // "desktop", "gp2x", "opk" or "windows"
   Uint8 idleSleepMs;   // the loop's nap when no event is pending; 0: it never sleeps
   Uint8 keyLayout;     // a KeyLayout
   Uint8 desktopPads;   // 1: an opened joystick is read in the layout Linux gives common pads

@@ -7,6 +7,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "platform/os.h"
 #include "platform/platform.h"
 #include "platform/shell.h"
 
@@ -53,8 +54,8 @@ bool Translate() {
 // The window or the full screen, with the picture placed in it; false when SDL refuses.
 bool SetMode() {
   // Centred, in a window and (the same rule) in full screen, unless the player placed it.
-  if (getenv("SDL_VIDEO_WINDOW_POS") == NULL && getenv("SDL_VIDEO_CENTERED") == NULL) {
-    SDL_putenv(const_cast<char*>("SDL_VIDEO_CENTERED=1"));
+  if (getenv("SDL_VIDEO_WINDOW_POS") == NULL) {
+    SetEnvDefault("SDL_VIDEO_CENTERED", "1");
   }
   int w = kWidth * windowScale;
   int h = kHeight * windowScale;
