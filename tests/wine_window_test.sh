@@ -20,6 +20,8 @@ work=$3
 mkdir -p "$work"
 export WINEPREFIX="$work/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" \
   SDL_AUDIODRIVER=dummy
+# A real window, whatever the suite around it runs with.
+unset SDL_VIDEODRIVER
 screenW=1280
 screenH=1024
 
@@ -50,9 +52,10 @@ openbox --sm-disable --config-file /dev/null >/dev/null 2>&1 &
 manager=$!
 
 # The prefix's server runs throughout, as on a desktop where wine is already up.
+mkdir -p "$WINEPREFIX"
+wineserver -p || fail "wineserver -p"
 server_up=1
 [ -d "$WINEPREFIX/drive_c" ] || "$wine" wineboot -i >/dev/null 2>&1 || fail "wineboot"
-wineserver -p
 
 ms() { date +%s%3N; }
 shot() { import -window root "$work/$1.png"; }

@@ -156,10 +156,14 @@ SDL_Surface* OpenScreen() {
   if (kPlatform.scaledWindow == 0) {
     return SDL_SetVideoMode(kWidth, kHeight, 16, SDL_FULLSCREEN);
   }
-  // Only before the first video mode is this the desktop's.
+  // Only before the first video mode is this the desktop's. A driver without a desktop (the
+  // dummy one) gets the screen at its own size, its points unscaled.
   const SDL_VideoInfo* info = SDL_GetVideoInfo();
-  const int deskW = info != NULL && info->current_w > 0 ? info->current_w : kWidth;
-  const int deskH = info != NULL && info->current_h > 0 ? info->current_h : kHeight;
+  if (info == NULL || info->current_w <= 0 || info->current_h <= 0) {
+    return OpenScaledScreen(kWidth, kHeight, kWidth, kHeight);
+  }
+  const int deskW = info->current_w;
+  const int deskH = info->current_h;
   int areaW = 0;
   int areaH = 0;
   if (!WindowArea(areaW, areaH)) {
