@@ -1,7 +1,8 @@
 # The plain-text manual that travels with a handheld package, one per device, from the one text
 # dist/manual.txt.in: how to play, that device's buttons, the version. Narrow lines, since the
 # firmwares' viewers show it on a 320-pixel screen.
-#   bubblegrid_manual(gp2x|opk OUT)  writes the manual to OUT at configure time
+# The Windows package carries it too, with Windows' line endings so that Notepad shows it whole.
+#   bubblegrid_manual(gp2x|opk|windows OUT)  writes the manual to OUT at configure time
 
 function(bubblegrid_manual device out)
   if(device STREQUAL "gp2x")
@@ -29,8 +30,48 @@ function(bubblegrid_manual device out)
   A, Y, L, R  nothing
 
 Volume and power are the system's.")
+  elseif(device STREQUAL "windows")
+    set(MANUAL_DEVICE "Windows")
+    set(MANUAL_MOVE "arrow keys")
+    set(MANUAL_QUIT "ends the game")
+    set(MANUAL_BUTTONS
+"The keys, the mouse and a gamepad
+stand for the console's buttons:
+
+  Arrows, keypad   move the cursor
+  Z, Space         B: select, pop;
+                   menu choice
+  left click       B where it lands
+  X, Backspace,
+  right click      X: cancel
+  Return, Escape,
+  click the top    Start: the menu
+  Tab              Select
+  + and -, wheel   sound volume
+  F11, Alt+Enter   full screen and
+                   back
+
+A gamepad: D-pad or left stick to
+move, south button B, east button X,
+Start and Back as Start and Select,
+the shoulders for the volume.")
   else()
     message(FATAL_ERROR "bubblegrid_manual: no device '${device}'")
   endif()
-  configure_file(${CMAKE_SOURCE_DIR}/dist/manual.txt.in ${out} @ONLY NEWLINE_STYLE UNIX)
+  if(NOT device STREQUAL "windows")
+    configure_file(${CMAKE_SOURCE_DIR}/dist/manual.txt.in ${out} @ONLY NEWLINE_STYLE UNIX)
+    return()
+  endif()
+  # NEWLINE_STYLE would leave the lines of the values above with bare LF: every line is ended
+  # here, and the file written only when it changes.
+  configure_file(${CMAKE_SOURCE_DIR}/dist/manual.txt.in ${out}.lf @ONLY NEWLINE_STYLE UNIX)
+  file(READ ${out}.lf text)
+  string(REPLACE "\n" "\r\n" text "${text}")
+  set(old "")
+  if(EXISTS ${out})
+    file(READ ${out} old)
+  endif()
+  if(NOT old STREQUAL text)
+    file(WRITE ${out} "${text}")
+  endif()
 endfunction()

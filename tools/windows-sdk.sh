@@ -80,6 +80,9 @@ dpkg-source -x "$work/sdl-mixer1.2_$mixer_version.dsc" "$work/mixer" >&2
 
 export CC=$host-gcc-posix CXX=$host-g++-posix AR=$host-ar RANLIB=$host-ranlib STRIP=$host-strip
 export PKG_CONFIG_LIBDIR=$sdk/lib/pkgconfig PKG_CONFIG_PATH=
+# SDL's headers mark every function __declspec(dllexport), for SDL.dll; linked statically, that
+# would give the game's executable an export table of SDL's and SDL_mixer's whole API.
+export CPPFLAGS=-DDECLSPEC=
 common=(--host="$host" --prefix="$sdk" --disable-shared --enable-static)
 
 # Debian's patch keeps -lpthread out of `sdl-config --libs` by writing a bare -lSDL there, which

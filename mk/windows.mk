@@ -1,0 +1,70 @@
+# The build for 64-bit Windows: Debian's mingw-w64 cross compilers (posix threads) against an
+# SDK of static SDL 1.2.15 and SDL_mixer 1.2.12 cross-built from Debian's source packages
+# (tools/windows-sdk.sh, kept in the user's cache folder), configured with cmake/windows.cmake in
+# build-windows/, with the whole suite run under Debian's wine64.
+#   make test-windows     first checks that a missing or wrong WINDOWS_SDK stops the configure
+#                         step naming it; then builds, runs the suite headless under wine, packs
+#                         the zip and checks it (tools/windows-check.sh). Part of `make test`.
+#   make package-windows  bubblegrid-VERSION-windows-x86_64.zip here, built in build-windows/
+#                         (which starts afresh when the SDK's folder changes).
+# wine runs in a throwaway prefix inside build-windows/ (without its .NET and Gecko install
+# prompts and its debug chatter), with one wineserver kept running from before the build to
+# after the tests: its first process starts wine's own services, which would otherwise hold the
+# output pipe of whichever test started them open, and that test would seem to take the whole run.
+# wine proves the executable's Windows API use, not Windows itself: its drivers and timing differ.
+
+# Rules here must not take over the default goal of the Makefile that includes this file.
+windows_default_goal := $(.DEFAULT_GOAL)
+
+WINDOWS_PACKAGES := g++-mingw-w64-x86-64-posix dpkg-dev unzip wine wine64
+TEST_PACKAGES += $(WINDOWS_PACKAGES)
+TEST_RUNS += test-windows
+WINE64 := /usr/lib/wine/wine64
+windows_wine := WINEPREFIX="$(CURDIR)/build-windows/wine-prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+
+.PHONY: test-windows test-windows-sdk-errors windows-configure package-windows clean-windows
+
+# A configure step without a usable SDK must fail, and its message must name WINDOWS_SDK:
+# unset, a folder that is not there, and a folder without SDL in it.
+windows_errors := build-windows-sdk-errors
+test-windows-sdk-errors:
+	@rm -rf $(windows_errors) && mkdir -p $(windows_errors) && \
+	for sdk in "" /nonexistent/sdk "$(CURDIR)/assets"; do \
+	  rm -rf $(windows_errors)/build; \
+	  if out=$$(env -u WINDOWS_SDK cmake -S . -B $(windows_errors)/build \
+	      -DCMAKE_TOOLCHAIN_FILE=cmake/windows.cmake -DWINDOWS_SDK="$$sdk" 2>&1); then \
+	    echo "test-windows: configured with WINDOWS_SDK='$$sdk'"; exit 1; \
+	  fi; \
+	  if ! echo "$$out" | grep -A4 '^CMake Error at .*windows.cmake' | grep -q WINDOWS_SDK; then \
+	    echo "$$out"; echo "test-windows: the error with WINDOWS_SDK='$$sdk' does not name it"; exit 1; \
+	  fi; \
+	  echo "test-windows: WINDOWS_SDK='$$sdk' stops the configure step, naming it"; \
+	done; \
+	rm -rf $(windows_errors)
+
+windows-configure:
+	@tools/deps.sh $(WINDOWS_PACKAGES)
+	sdk=$$(tools/windows-sdk.sh) && \
+	{ grep -qxF "WINDOWS_SDK:PATH=$$sdk" build-windows/CMakeCache.txt 2>/dev/null || rm -rf build-windows; } && \
+	cmake -S . -B build-windows -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_TOOLCHAIN_FILE=cmake/windows.cmake \
+	  -DWINDOWS_SDK="$$sdk" -DWINDOWS_EMULATOR=$(WINE64) -DBUBBLEGRID_TESTS=ON
+
+# The build runs wine too: the tests' discovery lists each test executable's cases.
+test-windows: test-windows-sdk-errors windows-configure
+	mkdir -p build-windows/wine-prefix
+	export $(windows_wine) && wineserver -p && trap 'wineserver -k' EXIT && \
+	$(WINE64) cmd /c exit </dev/null >/dev/null 2>&1 && \
+	cmake --build build-windows -j $(JOBS) && \
+	cd build-windows && $(HEADLESS) $(CTEST)
+	cmake --build build-windows --target windows-check
+
+# The game alone: no test is built, so nothing runs under wine.
+package-windows: windows-configure
+	cmake --build build-windows -j $(JOBS) --target windows-package
+	cp build-windows/bubblegrid-*-windows-x86_64.zip .
+
+clean: clean-windows
+clean-windows:
+	rm -f bubblegrid-*-windows-x86_64.zip
+
+.DEFAULT_GOAL := $(windows_default_goal)
