@@ -15,7 +15,7 @@ inline const int kEndStatus = HANDS_OVER ? 42 : 0;
 inline const int kFirstSheet = WINDOW_ICON ? 2 : 1;
 
 // What standard error gets for a start-up failure's line besides the line itself: on Windows the
-// message box's text, sent there by BUBBLEGRID_NO_MESSAGE_BOX=1 (the tests' environment).
+// message box's text, sent there by BUBBLEGRID_NO_MESSAGE_BOX=1, which the runner sets.
 inline std::string Boxed(const std::string& line) {
   return MESSAGE_BOX ? "message box: " + line + "\n" : "";
 }
