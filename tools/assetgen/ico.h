@@ -1,6 +1,6 @@
 // The ICO writer for the Windows executable's icon resource: several sizes of one drawing in
-// one file, the small ones as 32-bit bitmaps with their AND mask, 256 px as a PNG, as Windows
-// itself stores them.
+// one file, the small ones as 32-bit bitmaps with their AND mask, 256 px as a compressed PNG, as
+// Windows itself stores them.
 #ifndef ASSETGEN_ICO_H
 #define ASSETGEN_ICO_H
 
