@@ -14,9 +14,9 @@ namespace {
 
 // A start-up failure's line, where it has always gone, and where the platform shows it to a
 // player who has no console.
-void Fail(std::FILE* stream, const char* format, const char* a, const char* b = "") {
+void Fail(std::FILE* stream, const char* head, const char* reason, const char* tail = "") {
   char line[512];
-  SDL_snprintf(line, sizeof line, format, a, b);
+  SDL_snprintf(line, sizeof line, "%s%s%s", head, reason, tail);
   std::fprintf(stream, "%s\n", line);
   std::fflush(stream);
   ShowFailure(line);
@@ -26,7 +26,9 @@ void Fail(std::FILE* stream, const char* format, const char* a, const char* b = 
 // The mixer is already playing by then; its thread must not outlive the process's exit.
 bool Decoded(const void* asset, const char* name) {
   if (asset == NULL) {
-    Fail(stdout, "Unable to decode embedded asset %s: %s", name, SDL_GetError());
+    char head[64];
+    SDL_snprintf(head, sizeof head, "Unable to decode embedded asset %s: ", name);
+    Fail(stdout, head, SDL_GetError());
     Mix_CloseAudio();
     SDL_Quit();
     return false;
@@ -39,22 +41,20 @@ bool Decoded(const void* asset, const char* name) {
 int Init() {
   PrepareWindow();
   if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_AUDIO | SDL_INIT_VIDEO | SDL_INIT_JOYSTICK) < 0) {
-    Fail(stdout, "Unable to init SDL: %s", SDL_GetError());
+    Fail(stdout, "Unable to init SDL: ", SDL_GetError());
     return 0;
   }
   DressWindow();
   screen = OpenScreen();
   if (screen == NULL) {
-    Fail(stdout, "Unable to set 320x240 video: %s", SDL_GetError());
+    Fail(stdout, "Unable to set 320x240 video: ", SDL_GetError());
     return 0;
   }
   if (Mix_OpenAudio(22050, AUDIO_S16LSB, 2, 256) < 0) {
     // Standard output stays silent here, as it always has on the console; a desktop without a
     // sound device would otherwise end with no word at all.
-    Fail(stderr,
-         "Unable to open the sound device: %s; to play without sound, set "
-         "SDL_AUDIODRIVER=dummy",
-         SDL_GetError());
+    Fail(stderr, "Unable to open the sound device: ", SDL_GetError(),
+         "; to play without sound, set SDL_AUDIODRIVER=dummy");
     return 0;
   }
 

@@ -86,10 +86,11 @@ bool SetMode() {
   return true;
 }
 
-// One row of the picture, each pixel repeated scale times, into a row of the window.
+// One row of the picture, each pixel repeated scale times, into a row of the window: the same
+// values where the formats are the same, else through the table.
 void ScaleRow(const Uint16* from, Uint8* to) {
   const Uint8 scale = place.scale;
-  if (window->format->BytesPerPixel == 2) {
+  if (windowPixel == NULL || window->format->BytesPerPixel == 2) {
     Uint16* out = reinterpret_cast<Uint16*>(to);
     for (int x = 0; x < kWidth; ++x) {
       const Uint16 pixel =
@@ -98,13 +99,13 @@ void ScaleRow(const Uint16* from, Uint8* to) {
         *out++ = pixel;
       }
     }
-  } else {
-    Uint32* out = reinterpret_cast<Uint32*>(to);
-    for (int x = 0; x < kWidth; ++x) {
-      const Uint32 pixel = windowPixel[from[x]];
-      for (int i = 0; i < scale; ++i) {
-        *out++ = pixel;
-      }
+    return;
+  }
+  Uint32* out = reinterpret_cast<Uint32*>(to);
+  for (int x = 0; x < kWidth; ++x) {
+    const Uint32 pixel = windowPixel[from[x]];
+    for (int i = 0; i < scale; ++i) {
+      *out++ = pixel;
     }
   }
 }

@@ -20,7 +20,7 @@ Uint8 FitScale(int w, int h);
 // Opens a scaled window: the largest whole multiple of 320 x 240 that fits in the area left for
 // a window's picture, with full screen at the desktop's size, at this depth (0: the desktop's);
 // the screen, or null.
-SDL_Surface* OpenScaledScreen(int areaW, int areaH, int desktopW, int desktopH, int depth = 0);
+SDL_Surface* OpenScaledScreen(int areaW, int areaH, int deskW, int deskH, int depth = 0);
 // Where the picture lies in the scaled window now; scale 0 while there is none.
 struct ScreenPlace {
   Uint8 scale;
