@@ -12,6 +12,15 @@
 #include "platform/screen.h"
 #include "view/view.h"
 
+#ifdef __SANITIZE_ADDRESS__
+// This program changes the video mode, which sdl12-compat pays for with a few hundred bytes of
+// SDL2's that it loses (tests/lsan.supp): the slow unwinder sees through SDL2, which has no frame
+// pointers, so that the suppression finds SDL_SetVideoMode on the stack.
+extern "C" const char* __asan_default_options() {
+  return "fast_unwind_on_malloc=0";
+}
+#endif
+
 namespace {
 
 // A work area of 1280 x 1024 less a window's frame, and the desktop itself.
