@@ -8,9 +8,9 @@
 #   make package-windows  bubblegrid-VERSION-windows-x86_64.zip here, built in build-windows/
 #                         (which starts afresh when the SDK's folder changes).
 # wine runs in a throwaway prefix inside build-windows/ (without its .NET and Gecko install
-# prompts and its debug chatter), with one wineserver kept running from before the build to
-# after the tests: its first process starts wine's own services, which would otherwise hold the
-# output pipe of whichever test started them open, and that test would seem to take the whole run.
+# prompts and its debug chatter), with one wineserver and wine's own services kept running from
+# before the build to after the tests: started by a test, the services would hold that test's
+# output pipe open, and it would seem to take the whole run.
 # wine proves the executable's Windows API use, not Windows itself: its drivers and timing differ.
 
 # Rules here must not take over the default goal of the Makefile that includes this file.
@@ -49,11 +49,13 @@ windows-configure:
 	cmake -S . -B build-windows -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_TOOLCHAIN_FILE=cmake/windows.cmake \
 	  -DWINDOWS_SDK="$$sdk" -DWINDOWS_EMULATOR=$(WINE64) -DBUBBLEGRID_TESTS=ON
 
-# The build runs wine too: the tests' discovery lists each test executable's cases.
+# The build runs wine too: the tests' discovery lists each test executable's cases. wine ends its
+# services whenever its last program ends, so one program, waiting on a pipe that this shell
+# holds open, keeps them from the build to the end of the tests.
 test-windows: test-windows-sdk-errors windows-configure
-	mkdir -p build-windows/wine-prefix
+	mkdir -p build-windows/wine-prefix && rm -f build-windows/wine-hold && mkfifo build-windows/wine-hold
 	export $(windows_wine) && wineserver -p && trap 'wineserver -k' EXIT && \
-	$(WINE64) cmd /c exit </dev/null >/dev/null 2>&1 && \
+	{ $(WINE64) cmd /c pause <build-windows/wine-hold >/dev/null 2>&1 & } && exec 9>build-windows/wine-hold && \
 	cmake --build build-windows -j $(JOBS) && \
 	cd build-windows && $(HEADLESS) $(CTEST)
 	cmake --build build-windows --target windows-check

@@ -57,6 +57,11 @@ keyring=$(field Signed-By)
 [ -n "$uri" ] && [ -n "$suite" ] || fail "no URIs or Suites in $sources"
 signed=${keyring:+ [signed-by=$keyring]}
 
+# The folder is built afresh: only an earlier SDK, a broken-off build of one or an empty folder
+# may be cleared.
+if [ -d "$sdk" ] && [ -n "$(ls -A "$sdk")" ] && [ ! -f "$sdk/sdk.txt" ] && [ ! -d "$sdk/apt" ]; then
+  fail "$sdk is neither empty nor an SDK that this script built: not clearing it"
+fi
 rm -rf "$sdk"
 state=$sdk/apt
 work=$sdk/build
