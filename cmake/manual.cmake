@@ -73,7 +73,30 @@ stand for the console's buttons:
 A gamepad: D-pad or left stick to
 move, south button B, east button X,
 Start and Back as Start and Select,
-the shoulders for the volume.")
+the shoulders for the volume.
+
+THE WINDOW
+
+The game starts in a window as large
+as the desktop has room for, at a
+whole multiple of its 320 x 240
+pixels, so they stay square and
+sharp. Full screen keeps the
+desktop's resolution and centres the
+picture on black. Clicks on the
+black border do nothing.
+
+Closing the window quits, as Quit
+game does.
+
+NO SOUND DEVICE?
+
+The game then shows why and stops.
+To play without sound, start it from
+a command prompt with:
+
+  set SDL_AUDIODRIVER=dummy
+  bubblegrid.exe")
   else()
     message(FATAL_ERROR "bubblegrid_manual: no device '${device}'")
   endif()

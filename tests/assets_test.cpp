@@ -827,6 +827,56 @@ TEST(IconFiles, AreRgbaPngsOfTheirSizesWithValidChunksAndStream) {
   }
 }
 
+// The Windows icon resource holds the same drawing: 16, 32 and 48 px as 32-bit bitmaps whose
+// mask is set where the pixel is clear, 256 px as a PNG.
+TEST(IconFiles, WindowsIconHoldsFourSizesOfTheSameDrawing) {
+  const std::vector<std::uint8_t> f = readAssetFile("icon.ico");
+  ASSERT_GE(f.size(), 6u + 4 * 16);
+  EXPECT_EQ(f[0] | f[1] << 8, 0);
+  EXPECT_EQ(f[2] | f[3] << 8, 1) << "an icon";
+  ASSERT_EQ(f[4] | f[5] << 8, 4) << "entries";
+  const int sizes[] = {16, 32, 48, 256};
+  for (int i = 0; i < 4; ++i) {
+    SCOPED_TRACE("entry " + std::to_string(sizes[i]));
+    const std::uint8_t* e = &f[6 + 16 * static_cast<std::size_t>(i)];
+    EXPECT_EQ(e[0], sizes[i] & 0xFF);
+    EXPECT_EQ(e[1], sizes[i] & 0xFF);
+    EXPECT_EQ(e[4] | e[5] << 8, 1) << "planes";
+    EXPECT_EQ(e[6] | e[7] << 8, 32) << "bits per pixel";
+    const std::uint32_t length = le32(e + 8), offset = le32(e + 12);
+    ASSERT_LE(std::size_t{offset} + length, f.size());
+    const std::uint8_t* d = &f[offset];
+    if (sizes[i] == 256) {
+      const std::uint8_t signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+      EXPECT_EQ(std::memcmp(d, signature, 8), 0) << "PNG signature";
+      EXPECT_EQ(be32(d + 16), 256u) << "width";
+      continue;
+    }
+    const int n = sizes[i], maskRow = (n + 31) / 32 * 4;
+    ASSERT_EQ(length, 40u + 4u * n * n + static_cast<std::uint32_t>(maskRow * n));
+    EXPECT_EQ(le32(d), 40u) << "BITMAPINFOHEADER";
+    EXPECT_EQ(le32(d + 4), static_cast<std::uint32_t>(n));
+    EXPECT_EQ(le32(d + 8), static_cast<std::uint32_t>(2 * n)) << "colour and mask rows";
+    Icon png;
+    if (n != 16) readIcon(n, &png);
+    int clear = 0;
+    for (int y = 0; y < n; ++y)
+      for (int x = 0; x < n; ++x) {
+        const std::uint8_t* p = d + 40 + 4 * ((n - 1 - y) * n + x);  // bottom row first
+        const bool masked = d[40 + 4 * n * n + maskRow * (n - 1 - y) + x / 8] & (0x80 >> (x % 8));
+        EXPECT_EQ(masked, p[3] == 0) << x << ", " << y;
+        clear += p[3] == 0;
+        if (n != 16) {
+          const Rgba want = png.at(x, y);
+          EXPECT_TRUE(p[2] == want.r && p[1] == want.g && p[0] == want.b && p[3] == want.a)
+              << "pixel " << x << ", " << y << " differs from icon-" << n << ".png";
+        }
+      }
+    EXPECT_GT(clear, 0) << "transparent corners";
+    EXPECT_LT(clear, n * n / 2) << "the pile covers most of it";
+  }
+}
+
 TEST(Icons, CornersAreTransparent) {
   for (int size : kIconSizes) {
     SCOPED_TRACE("icon-" + std::to_string(size));

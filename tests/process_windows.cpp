@@ -89,7 +89,9 @@ Child Spawn(const std::vector<std::string>& args, const std::vector<std::string>
   SetHandleInformation(outRead, HANDLE_FLAG_INHERIT, 0);
   SetHandleInformation(errRead, HANDLE_FLAG_INHERIT, 0);
 
-  std::vector<std::string> settings = {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"};
+  // A start-up failure's message box would wait for a click: its text goes to standard error.
+  std::vector<std::string> settings = {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy",
+                                       "BUBBLEGRID_NO_MESSAGE_BOX=1"};
   settings.insert(settings.end(), env.begin(), env.end());
   std::string block = Block(settings);
   std::string line;

@@ -14,5 +14,11 @@ inline const int kEndStatus = HANDS_OVER ? 42 : 0;
 // The desktop builds (Linux and Windows) decode their window icon before the sheets.
 inline const int kFirstSheet = WINDOW_ICON ? 2 : 1;
 
+// What standard error gets for a start-up failure's line besides the line itself: on Windows the
+// message box's text, sent there by BUBBLEGRID_NO_MESSAGE_BOX=1, which the runner sets.
+inline std::string Boxed(const std::string& line) {
+  return MESSAGE_BOX ? "message box: " + line + "\n" : "";
+}
+
 // The game says "playing" at its first present, when its signal handlers are in place.
 inline const std::string kPlaying = "playing\n";

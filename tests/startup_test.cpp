@@ -45,9 +45,27 @@ TEST(Startup, NoSoundDeviceSaysWhyOnStandardErrorOnly) {
   const Outcome run = Start({VARIANT_EXE, "fail-mixer"}, {});
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.out, "");
-  EXPECT_EQ(run.err,
-            "Unable to open the sound device: no sound card here; to play without sound, set "
-            "SDL_AUDIODRIVER=dummy\n");
+  const std::string line =
+      "Unable to open the sound device: no sound card here; to play without sound, set "
+      "SDL_AUDIODRIVER=dummy";
+  EXPECT_EQ(run.err, line + "\n" + Boxed(line));
+}
+
+// A player without a console sees each failure's line: on Windows in a message box, whose text a
+// test reads on standard error; elsewhere standard output is the player's to see, and nothing
+// more is shown.
+TEST(Startup, FailuresAreShownToAPlayerWithoutAConsole) {
+  const Outcome sdl = Start({GAME_EXE}, {"SDL_VIDEODRIVER=no-such-driver"});
+  EXPECT_EQ(sdl.status, 1);
+  ASSERT_FALSE(sdl.out.empty());
+  EXPECT_EQ(sdl.err, Boxed(sdl.out.substr(0, sdl.out.size() - 1)));
+  const std::string modes[] = {"fail-video", "fail-wav:2", "fail-bmp:" + std::to_string(kFirstSheet)};
+  for (const std::string& mode : modes) {
+    const Outcome run = Start({VARIANT_EXE, mode}, {});
+    EXPECT_EQ(run.status, 1) << mode;
+    ASSERT_FALSE(run.out.empty()) << mode;
+    EXPECT_EQ(run.err, Boxed(run.out.substr(0, run.out.size() - 1))) << mode;
+  }
 }
 
 TEST(Startup, QuitEventEndsThePlatformsWay) {

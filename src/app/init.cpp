@@ -5,16 +5,30 @@
 #include <cstdio>
 
 #include "app/app.h"
+#include "platform/screen.h"
+#include "platform/shell.h"
 #include "view/assets.h"
 #include "view/view.h"
 
 namespace {
 
+// A start-up failure's line, where it has always gone, and where the platform shows it to a
+// player who has no console.
+void Fail(std::FILE* stream, const char* head, const char* reason, const char* tail = "") {
+  char line[512];
+  SDL_snprintf(line, sizeof line, "%s%s%s", head, reason, tail);
+  std::fprintf(stream, "%s\n", line);
+  std::fflush(stream);
+  ShowFailure(line);
+}
+
 // An asset that does not decode would draw nothing or crash later: say which one, and stop.
 // The mixer is already playing by then; its thread must not outlive the process's exit.
 bool Decoded(const void* asset, const char* name) {
   if (asset == NULL) {
-    std::printf("Unable to decode embedded asset %s: %s\n", name, SDL_GetError());
+    char head[64];
+    SDL_snprintf(head, sizeof head, "Unable to decode embedded asset %s: ", name);
+    Fail(stdout, head, SDL_GetError());
     Mix_CloseAudio();
     SDL_Quit();
     return false;
@@ -27,23 +41,21 @@ bool Decoded(const void* asset, const char* name) {
 int Init() {
   PrepareWindow();
   if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_AUDIO | SDL_INIT_VIDEO | SDL_INIT_JOYSTICK) < 0) {
-    std::printf("Unable to init SDL: %s\n", SDL_GetError());
+    Fail(stdout, "Unable to init SDL: ", SDL_GetError());
     return 0;
   }
   DressWindow();
-  screen = SDL_SetVideoMode(320, 240, 16, SDL_FULLSCREEN);
+  screen = OpenScreen();
   if (screen == NULL) {
-    std::printf("Unable to set 320x240 video: %s\n", SDL_GetError());
+    Fail(stdout, "Unable to set 320x240 video: ", SDL_GetError());
     return 0;
   }
   WholePixels();
   if (Mix_OpenAudio(22050, AUDIO_S16LSB, 2, 256) < 0) {
     // Standard output stays silent here, as it always has on the console; a desktop without a
     // sound device would otherwise end with no word at all.
-    std::fprintf(stderr,
-                 "Unable to open the sound device: %s; to play without sound, set "
-                 "SDL_AUDIODRIVER=dummy\n",
-                 SDL_GetError());
+    Fail(stderr, "Unable to open the sound device: ", SDL_GetError(),
+         "; to play without sound, set SDL_AUDIODRIVER=dummy");
     return 0;
   }
 

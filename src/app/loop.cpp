@@ -14,6 +14,7 @@
 #include "input/pointer.h"
 #include "platform/lock.h"
 #include "platform/platform.h"
+#include "platform/screen.h"
 #include "platform/wait.h"
 #include "view/view.h"
 
@@ -122,7 +123,7 @@ bool HandleEvent(const SDL_Event& event) {
     case SDL_MOUSEMOTION:
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
-      if (PointerEvent(event, button)) {
+      if (PointerEvent(ScreenPoint(event), button)) {
         ButtonDown(button);  // a wheel turn is a press and release of a volume button
         KeyUp(button);
       }

@@ -8,6 +8,7 @@
 #include "platform/lock.h"
 #include "platform/os.h"
 #include "platform/platform.h"
+#include "platform/screen.h"
 #include "view/assets.h"
 #include "view/view.h"
 
@@ -177,6 +178,8 @@ bool WindowKey(const SDL_Event& event) {
   // Not in the middle of a run's drawing and present.
   ScopedLock hold(tickLock);
   ForgetPresent();  // the switch's own present must go out, the picture unchanged or not
-  SwitchWindow();
+  if (!SwitchScreen()) {
+    SwitchWindow();
+  }
   return true;
 }

@@ -21,6 +21,7 @@ struct Platform {
   Uint8 pauseSilentSound;  // 1: the sound device is paused while no sound plays
   Uint8 waitOnWindow;      // 1: with an X11 window and no pad, the loop sleeps until it has news
   Uint8 joystick;          // 1: joystick 0 is opened; 0: none is, so SDL sends no joystick events
+  Uint8 scaledWindow;      // 1: the screen is shown scaled by whole pixels in a fitted window
 };
 
 extern const Platform kPlatform;

@@ -7,6 +7,7 @@
 // its picture forgets the last present, so the next one goes out.
 #include <string.h>
 
+#include "platform/screen.h"
 #include "platform/shared_byte.h"
 #include "view/view.h"
 
@@ -104,6 +105,7 @@ void PresentScreen() {
     return;
   }
   SDL_UpdateRect(screen, 0, 0, 320, 240);
+  ShowScreen();  // where the screen is not the window itself
   ++presents;
 }
 

@@ -7,7 +7,8 @@
 // In the sheets, transparency is the exact colour key (0, 255, 0). Edges are anti-aliased
 // only against a dark colour belonging to the object itself, never against the key, so no
 // greenish fringe can appear on screen. The desktop icons, which the game does not embed, are
-// PNGs with a real alpha channel instead; the window icon it does embed is keyed like a sheet.
+// PNGs with a real alpha channel instead, and so is the ICO of the Windows executable's icon
+// resource; the window icon it does embed is keyed like a sheet.
 
 #include <cstdio>
 #include <cstring>
@@ -16,6 +17,7 @@
 
 #include "bmp.h"
 #include "bytes.h"
+#include "ico.h"
 #include "icons.h"
 #include "png.h"
 #include "sheets.h"
@@ -32,7 +34,7 @@ void usage(std::FILE* to) {
                "Draws bubblegrid's images, sounds and icons and writes them into OUTDIR:\n"
                "  digit.bmp kelm.bmp image.bmp bubble.bmp menu.bmp icon.bmp\n"
                "  choice.wav pung.wav un.wav\n"
-               "  icon-32.png icon-48.png icon-64.png icon-128.png\n"
+               "  icon-32.png icon-48.png icon-64.png icon-128.png icon.ico\n"
                "The output depends on nothing but this program, so it can be compared\n"
                "byte for byte with the committed assets.\n");
 }
@@ -68,6 +70,8 @@ int main(int argc, char** argv) {
       {"icon-48.png", 0, [] { return encodePng(drawIcon(48)); }},
       {"icon-64.png", 0, [] { return encodePng(drawIcon(64)); }},
       {"icon-128.png", 0, [] { return encodePng(drawIcon(128)); }},
+      // The Windows executable's icon resource.
+      {"icon.ico", 0, [] { return encodeIco({drawIcon(16), drawIcon(32), drawIcon(48), drawIcon(256)}); }},
   };
   for (const Out& o : outs) {
     const Bytes b = o.make();

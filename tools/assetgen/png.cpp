@@ -1,11 +1,15 @@
 // A PNG is the signature and three chunks (IHDR, IDAT, IEND), each with a CRC-32 over its
-// type and data. The image data is a zlib stream of unfiltered rows cut into stored blocks of
-// at most 65535 bytes, ending with the Adler-32 of the rows.
+// type and data. The image data is a zlib stream of the rows ending with their Adler-32: stored,
+// unfiltered, in blocks of at most 65535 bytes; or compressed, each row with the filter that
+// leaves it the smallest differences.
 #include "png.h"
 
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdlib>
+
+#include "deflate.h"
 
 namespace assetgen {
 namespace {
@@ -60,16 +64,63 @@ Bytes zlibStored(const Bytes& raw) {
   return z;
 }
 
+Bytes zlibCompressed(const Bytes& raw) {
+  Bytes z = {0x78, 0x01};
+  const Bytes d = deflateFixed(raw);
+  z.insert(z.end(), d.begin(), d.end());
+  putBe32(z, adler32(raw));
+  return z;
+}
+
+int paeth(int a, int b, int c) {
+  const int p = a + b - c, pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
+  if (pa <= pb && pa <= pc) return a;
+  return pb <= pc ? b : c;
+}
+
+// A row under filter 0 (none), 1 (sub), 2 (up) or 4 (Paeth), four bytes a pixel.
+Bytes filtered(const std::uint8_t* row, const std::uint8_t* above, std::size_t n, int type) {
+  Bytes f(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    const int a = i >= 4 ? row[i - 4] : 0, b = above ? above[i] : 0,
+              c = i >= 4 && above ? above[i - 4] : 0;
+    const int predicted = type == 1 ? a : type == 2 ? b : type == 4 ? paeth(a, b, c) : 0;
+    f[i] = static_cast<std::uint8_t>(row[i] - predicted);
+  }
+  return f;
+}
+
+long cost(const Bytes& f) {
+  long sum = 0;
+  for (std::uint8_t v : f) sum += v < 128 ? v : 256 - v;
+  return sum;
+}
+
 }  // namespace
 
-Bytes encodePng(const RgbaImage& img) {
+Bytes encodePng(const RgbaImage& img, PngPacking packing) {
   const std::size_t rowBytes = static_cast<std::size_t>(img.w) * 4;
   Bytes raw;
   raw.reserve((rowBytes + 1) * static_cast<std::size_t>(img.h));
   for (int y = 0; y < img.h; ++y) {
-    raw.push_back(0);  // filter: none
-    const auto row = img.px.begin() + static_cast<std::ptrdiff_t>(rowBytes * static_cast<std::size_t>(y));
-    raw.insert(raw.end(), row, row + static_cast<std::ptrdiff_t>(rowBytes));
+    const std::uint8_t* row = &img.px[rowBytes * static_cast<std::size_t>(y)];
+    if (packing == kPngStored) {
+      raw.push_back(0);  // filter: none
+      raw.insert(raw.end(), row, row + rowBytes);
+      continue;
+    }
+    const std::uint8_t* above = y > 0 ? row - rowBytes : nullptr;
+    int bestType = 0;
+    Bytes best = filtered(row, above, rowBytes, 0);
+    for (int type : {1, 2, 4}) {
+      Bytes f = filtered(row, above, rowBytes, type);
+      if (cost(f) < cost(best)) {
+        best = std::move(f);
+        bestType = type;
+      }
+    }
+    raw.push_back(static_cast<std::uint8_t>(bestType));
+    raw.insert(raw.end(), best.begin(), best.end());
   }
 
   Bytes header;
@@ -78,12 +129,12 @@ Bytes encodePng(const RgbaImage& img) {
   header.push_back(8);  // bits per channel
   header.push_back(6);  // colour type: RGBA
   header.push_back(0);  // deflate
-  header.push_back(0);  // adaptive filtering (every row uses none)
+  header.push_back(0);  // adaptive filtering, each row's own
   header.push_back(0);  // not interlaced
 
   Bytes out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
   putChunk(out, "IHDR", header);
-  putChunk(out, "IDAT", zlibStored(raw));
+  putChunk(out, "IDAT", packing == kPngStored ? zlibStored(raw) : zlibCompressed(raw));
   putChunk(out, "IEND", Bytes());
   return out;
 }

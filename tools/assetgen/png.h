@@ -1,5 +1,6 @@
-// The PNG writer for the icons: 8-bit RGBA in one IDAT chunk whose zlib stream holds only
-// stored deflate blocks, so no compression library is needed and the bytes never depend on one.
+// The PNG writer for the icons: 8-bit RGBA in one IDAT chunk, so no compression library is
+// needed and the bytes never depend on one: stored deflate blocks, or (for the large icon inside
+// the Windows executable) the generator's own deflate.
 #ifndef ASSETGEN_PNG_H
 #define ASSETGEN_PNG_H
 
@@ -17,7 +18,9 @@ struct RgbaImage {
   std::vector<std::uint8_t> px;
 };
 
-Bytes encodePng(const RgbaImage& img);
+enum PngPacking { kPngStored, kPngCompressed };
+
+Bytes encodePng(const RgbaImage& img, PngPacking packing = kPngStored);
 
 }  // namespace assetgen
 

@@ -1,0 +1,9 @@
+// What the operating system's shell around the game window tells or shows: the room a window's
+// picture has on the desktop, and a start-up failure for a player who has no console.
+#pragma once
+
+// The largest picture a window can show, its frame and the task bar left out; false where the
+// system does not say.
+bool WindowArea(int& w, int& h);
+// A start-up failure line, where a player who started the game without a console sees it.
+void ShowFailure(const char* line);
