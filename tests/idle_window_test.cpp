@@ -77,13 +77,8 @@ void UsualTicks() {
 class IdleWindow : public ::testing::Test {
  protected:
   void SetUp() override {
-    ScopedLock hold(tickLock);
-    GAME = 1;
-    isMenu = 0;
-    done = 0;
-    _currMenu = 0;
     _timer = 120;
-    Start(1);
+    NewGameInPlay();
   }
   void TearDown() override { UsualTicks(); }
 };

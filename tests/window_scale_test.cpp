@@ -5,7 +5,6 @@
 // at all, so there the window is the picture's own size and full screen centres it unscaled.
 #include <SDL.h>
 #include <gtest/gtest.h>
-#include <signal.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -228,14 +227,7 @@ bool BordersAreIgnored(const Placement& at, const Geometry& around, const char* 
 
 class WindowScale : public ::testing::Test {
  protected:
-  void SetUp() override {
-    ScopedLock hold(tickLock);
-    GAME = 1;
-    isMenu = 0;
-    done = 0;
-    _currMenu = 0;
-    Start(1);
-  }
+  void SetUp() override { NewGameInPlay(); }
 };
 
 TEST_F(WindowScale, F11GivesTheLargestWholeWindowAndFullScreenAgain) {
@@ -314,7 +306,6 @@ TEST_F(WindowScale, TheWindowComesBackAtTheSameSize) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  ::testing::InitGoogleTest(&argc, argv);
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg.rfind("--screen=", 0) == 0) {
@@ -323,35 +314,9 @@ int main(int argc, char** argv) {
       manager = arg.substr(5);
     }
   }
-  if (::testing::GTEST_FLAG(list_tests)) {
-    return RUN_ALL_TESTS();
-  }
   if (std::sscanf(screenSize.c_str(), "%dx%d", &screenW, &screenH) != 2) {
     std::printf("--screen=WxH, not %s\n", screenSize.c_str());
     return 1;
   }
-  if (const char* dir = std::getenv("WINDOW_TEST_SHOTS")) {
-    shotDir = dir;
-  }
-  signal(SIGPIPE, SIG_IGN);
-  if (StartX(screenSize + "x24", manager).empty()) {
-    std::printf("Xvfb did not start\n");
-    return 1;
-  }
-  // The window manager has to be there before the game's first window.
-  WaitFor([] { return Output("xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null").find("window id") != std::string::npos; }, 10000);
-  setenv("SDL_VIDEODRIVER", "x11", 1);
-  setenv("SDL_AUDIODRIVER", "dummy", 1);
-  int result = 1;
-  if (Init() != 0) {
-    SDL_ShowCursor(SDL_ENABLE);
-    InitStick(0);
-    result = RUN_ALL_TESTS();
-    WaitTickIdle();
-    SDL_Quit();
-  } else {
-    std::printf("the game could not start on %s\n", std::getenv("DISPLAY"));
-  }
-  StopX();
-  return result;
+  return WindowTestMain(argc, argv, nullptr, screenSize + "x24", manager);
 }

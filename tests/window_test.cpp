@@ -5,11 +5,8 @@
 // (classic SDL 1.2.15 in full screen).
 #include <SDL.h>
 #include <gtest/gtest.h>
-#include <signal.h>
 
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <optional>
 #include <string>
 
@@ -24,14 +21,7 @@ namespace {
 
 class Window : public ::testing::Test {
  protected:
-  void SetUp() override {
-    ScopedLock hold(tickLock);
-    GAME = 1;
-    isMenu = 0;
-    done = 0;
-    _currMenu = 0;
-    Start(1);
-  }
+  void SetUp() override { NewGameInPlay(); }
 };
 
 TEST_F(Window, F11AndAltEnterSwitchBetweenFullScreenAndAWindow) {
@@ -120,30 +110,5 @@ TEST_F(Window, TitleIconAndClassNameTheGame) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  ::testing::InitGoogleTest(&argc, argv);
-  if (::testing::GTEST_FLAG(list_tests)) {
-    return RUN_ALL_TESTS();
-  }
-  if (const char* dir = std::getenv("WINDOW_TEST_SHOTS")) {
-    shotDir = dir;
-  }
-  signal(SIGPIPE, SIG_IGN);
-  if (StartX().empty()) {
-    std::printf("Xvfb did not start\n");
-    return 1;
-  }
-  setenv("SDL_VIDEODRIVER", "x11", 1);
-  setenv("SDL_AUDIODRIVER", "dummy", 1);
-  int result = 1;
-  if (Init() != 0) {
-    SDL_ShowCursor(SDL_ENABLE);
-    InitStick(0);
-    result = RUN_ALL_TESTS();
-    WaitTickIdle();
-    SDL_Quit();
-  } else {
-    std::printf("the game could not start on %s\n", std::getenv("DISPLAY"));
-  }
-  StopX();
-  return result;
+  return WindowTestMain(argc, argv, nullptr);
 }

@@ -214,7 +214,17 @@ int CellWithAMove() {
   return -1;
 }
 
-int WindowTestMain(int argc, char** argv, void (*started)()) {
+void NewGameInPlay() {
+  ScopedLock hold(tickLock);
+  GAME = 1;
+  isMenu = 0;
+  done = 0;
+  _currMenu = 0;
+  Start(1);
+}
+
+int WindowTestMain(int argc, char** argv, void (*started)(), const std::string& screen,
+                   const std::string& manager) {
   ::testing::InitGoogleTest(&argc, argv);
   if (::testing::GTEST_FLAG(list_tests)) {
     return RUN_ALL_TESTS();
@@ -223,10 +233,12 @@ int WindowTestMain(int argc, char** argv, void (*started)()) {
     shotDir = dir;
   }
   signal(SIGPIPE, SIG_IGN);
-  if (StartX().empty()) {
+  if (StartX(screen, manager).empty()) {
     std::printf("Xvfb did not start\n");
     return 1;
   }
+  // The window manager has to be there before the game's first window.
+  WaitFor([] { return Output("xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null").find("window id") != std::string::npos; }, 10000);
   setenv("SDL_VIDEODRIVER", "x11", 1);
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   int result = 1;

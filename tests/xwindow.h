@@ -66,9 +66,12 @@ void Play(const std::function<void()>& player);
 bool Click(const Placement& at, int gameX, int gameY);
 // A bubble that touches one of its own colour, or -1.
 int CellWithAMove();
+// A fresh game in play, menu closed, as each real-window test starts.
+void NewGameInPlay();
 
 // A whole real-window test program: its own X server, the game started on it with the pointer
 // shown and joystick 0 opened, `started` for whatever else the program's game needs (null for
 // nothing), the tests, and the shut-down. Returns the tests' status, 1 when X or the game did
 // not start.
-int WindowTestMain(int argc, char** argv, void (*started)());
+int WindowTestMain(int argc, char** argv, void (*started)(),
+                   const std::string& screen = "640x480x24", const std::string& manager = "matchbox");
