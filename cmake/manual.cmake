@@ -5,6 +5,13 @@
 #   bubblegrid_manual(gp2x|opk|portmaster|windows OUT)  writes the manual to OUT at configure time
 
 function(bubblegrid_manual device out)
+  # OpenDingux, RetroFW and PortMaster's firmwares give the same buttons.
+  set(firmware_buttons "  D-pad       move the cursor
+  B           select, pop; menu choice
+  X           cancel a selection
+  Start       open and close the menu
+  Select      menu choice
+  A, Y, L, R  nothing")
   set(MANUAL_LICENCE "LICENSE.txt beside
 this manual.")
   if(device STREQUAL "gp2x")
@@ -23,13 +30,7 @@ this manual.")
     set(MANUAL_DEVICE "OpenDingux and RetroFW")
     set(MANUAL_MOVE "D-pad")
     set(MANUAL_QUIT "returns to the launcher")
-    set(MANUAL_BUTTONS
-"  D-pad       move the cursor
-  B           select, pop; menu choice
-  X           cancel a selection
-  Start       open and close the menu
-  Select      menu choice
-  A, Y, L, R  nothing
+    set(MANUAL_BUTTONS "${firmware_buttons}
 
 Volume and power are the system's.")
   elseif(device STREQUAL "portmaster")
@@ -38,13 +39,7 @@ Volume and power are the system's.")
 beside this manual.")
     set(MANUAL_MOVE "D-pad")
     set(MANUAL_QUIT "returns to the firmware")
-    set(MANUAL_BUTTONS
-"  D-pad       move the cursor
-  B           select, pop; menu choice
-  X           cancel a selection
-  Start       open and close the menu
-  Select      menu choice
-  A, Y, L, R  nothing
+    set(MANUAL_BUTTONS "${firmware_buttons}
 
 Select and Start held together quit
 the game. Volume and power are the
