@@ -129,6 +129,7 @@ bool InitBench() {
 }
 
 void ShutBench() {
+  SleepWhenSilent(false);
   Mix_CloseAudio();
   SDL_Quit();
 }

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#ifdef __linux__
+#include <sys/prctl.h>
+#endif
 #include <string>
 #include <vector>
 
@@ -193,13 +196,21 @@ void TimedRun() {
   RunTick();
 }
 
+// The mixer's thread goes to rest in its next period.
+bool RestsSoon() {
+  for (int wait = 0; wait < 50 && !SoundResting(); ++wait) {
+    SDL_Delay(5);
+  }
+  return SoundResting();
+}
+
 TEST_F(Quiet, EverySoundOfAPlayedGameIsMixedWholeAndTheDeviceSleepsAfterTheLast) {
   SleepWhenSilent(true);
   Mix_SetPostMix(CountPeriod, nullptr);
   SetSoundHook(OnSound);
   DrawBubble();
   TimedRun();
-  EXPECT_EQ(SDL_GetAudioStatus(), SDL_AUDIO_PAUSED) << "silent from the start";
+  EXPECT_TRUE(RestsSoon()) << "silent from the start";
 
   // Select and pop, select and cancel, select and cancel in one run: sounds alone, from a
   // sleeping device, and sounds on top of each other.
@@ -212,7 +223,7 @@ TEST_F(Quiet, EverySoundOfAPlayedGameIsMixedWholeAndTheDeviceSleepsAfterTheLast)
     ASSERT_GE(cell, 0);
     mx = static_cast<Sint8>(cell % 10);
     my = static_cast<Sint8>(cell / 10);
-    fromSleep += SDL_GetAudioStatus() == SDL_AUDIO_PAUSED ? 1 : 0;
+    fromSleep += RestsSoon() ? 1 : 0;
     for (std::uint8_t b : buttons) {
       Press(b);
     }
@@ -249,7 +260,7 @@ TEST_F(Quiet, EverySoundOfAPlayedGameIsMixedWholeAndTheDeviceSleepsAfterTheLast)
     EXPECT_LE(heard[i].periodsAtFirstMix - static_cast<std::int32_t>(heard[i].periodsAtStart), 1)
         << "sound " << i << " waited at most one mixer period";
   }
-  EXPECT_EQ(SDL_GetAudioStatus(), SDL_AUDIO_PAUSED) << "asleep after the last sound";
+  EXPECT_TRUE(RestsSoon()) << "asleep after the last sound";
   const std::uint32_t asleep = periods;
   SDL_Delay(100);
   EXPECT_EQ(periods, asleep) << "a sleeping device mixes nothing";
@@ -259,6 +270,7 @@ TEST_F(Quiet, EverySoundOfAPlayedGameIsMixedWholeAndTheDeviceSleepsAfterTheLast)
   Press(16);  // volume up
   Release(16);
   EXPECT_EQ(Mix_Volume(0, -1), 60);
+  SleepWhenSilent(false);  // the rest holds the device's lock, which Mix_SetPostMix takes
   SetSoundHook(nullptr);
   Mix_SetPostMix(nullptr, nullptr);
 }
@@ -271,12 +283,68 @@ TEST(QuietStartUp, FollowsThePlatform) {
   EXPECT_EQ(Presents().size(), kPlatform.skipSamePresents != 0 ? 1u : 2u) << kPlatform.name;
   Mix_HaltChannel(-1);
   QuietSound();
-  EXPECT_EQ(SDL_GetAudioStatus(), kPlatform.pauseSilentSound != 0 ? SDL_AUDIO_PAUSED : SDL_AUDIO_PLAYING)
-      << kPlatform.name;
+  EXPECT_EQ(RestsSoon(), kPlatform.silentSoundRests != 0) << kPlatform.name;
   SkipSamePresents(false);
   SleepWhenSilent(false);
-  EXPECT_EQ(SDL_GetAudioStatus(), SDL_AUDIO_PLAYING);
+  EXPECT_FALSE(SoundResting());
+  EXPECT_EQ(SDL_GetAudioStatus(), SDL_AUDIO_PLAYING) << "never paused";
   ResetGame();
 }
+
+#ifdef __linux__
+long Slack() { return prctl(PR_GET_TIMERSLACK, 0, 0, 0, 0); }
+std::atomic<long> timerSlack{-1}, soundSlack{-1};
+Uint32 ReadTimerSlack(Uint32, void*) {
+  timerSlack = Slack();
+  return 0;
+}
+void ReadSoundSlack(void*, Uint8*, int) { soundSlack = Slack(); }
+
+// The slack of the thread SDL runs its timers on, which runs the tick too.
+long TimerThreadSlack() {
+  timerSlack = -1;
+  SDL_AddTimer(10, ReadTimerSlack, nullptr);
+  for (int wait = 0; wait < 100 && timerSlack < 0; ++wait) {
+    SDL_Delay(10);
+  }
+  return timerSlack;
+}
+
+// Classic SDL's timer thread looks for a due timer every millisecond: once the screen has stood
+// still for a second it may be woken later, until a run shows something again. No other thread
+// is, and no thread of the desktop library, whose timer thread sleeps until a timer is due.
+TEST(QuietStartUp, APollingTimerThreadSleepsLongerOnlyWhileTheScreenStandsStill) {
+  ResetGame();
+  QuietWhenIdle();
+  const long main = Slack();
+  const long startSlack = TimerThreadSlack();
+  StartTick();
+  SDL_Delay(1500);
+  const long still = TimerThreadSlack();
+  ClearRecords();
+  moveX = 1;
+  const bool stepped = WaitPresents(1);
+  moveX = 0;
+  const long moved = TimerThreadSlack();
+  StopTick();
+  SkipSamePresents(false);
+  SleepWhenSilent(false);  // before Mix_SetPostMix takes the device's lock
+  Mix_SetPostMix(ReadSoundSlack, nullptr);
+  for (int wait = 0; wait < 100 && soundSlack < 0; ++wait) {
+    SDL_Delay(10);
+  }
+  Mix_SetPostMix(nullptr, nullptr);
+  ResetGame();
+
+  const bool polls = SDL_Linked_Version()->patch < 50;  // classic SDL; the desktop library is 1.2.50 on
+  const std::string on = std::string(kPlatform.name) + (polls ? ", classic SDL" : ", the desktop library");
+  EXPECT_EQ(startSlack, main) << on;
+  EXPECT_EQ(still, polls ? kPlatform.idleTimerSlackMs * 1000000L : main) << on;
+  ASSERT_TRUE(stepped) << "a cursor step shows";
+  EXPECT_EQ(moved, main) << on << ": a run that shows something";
+  EXPECT_EQ(soundSlack, main) << "the sound thread keeps its period";
+  EXPECT_LT(main, 1000000L) << "the main thread has the system's own";
+}
+#endif
 
 }  // namespace

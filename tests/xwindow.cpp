@@ -250,6 +250,7 @@ int WindowTestMain(int argc, char** argv, void (*started)(), const std::string& 
     InitStick(0);
     result = RUN_ALL_TESTS();
     WaitTickIdle();
+    SleepWhenSilent(false);
     SDL_Quit();
   } else {
     std::printf("the game could not start on %s\n", std::getenv("DISPLAY"));

@@ -24,6 +24,9 @@ Uint32 DrawSet(Uint32 interval, void* param);
 bool RunTick();
 // Arms the first run of the tick.
 void StartTick();
+// Where SDL's timer thread polls: how much later it may be woken once the screen has stood still
+// for a second (0: never). Before the tick starts.
+void SlackenIdleTimer(Uint8 ms);
 // Stops the tick and waits until a run in progress has ended; later timer calls do nothing.
 void StopTick();
 // Waits until no run of the tick is in progress.
@@ -71,7 +74,7 @@ bool HandleEvent(const SDL_Event& event);
 // where the platform can (platform/wait.h), else naps for the platform's idleSleepMs, or polls
 // again at once where that is 0.
 void EventLoop();
-// As the platform has it: no present of an unchanged picture, the sound device paused while
+// As the platform has it: no present of an unchanged picture, the mixer's thread at rest while
 // silent. The game's start-up turns them on; the tests that want them call it too.
 void QuietWhenIdle();
 // Makes SIGINT and SIGTERM only note themselves, unless they were ignored from the start.

@@ -64,6 +64,7 @@ bool AsButton(const SDL_Event& key, SDL_Event& button) {
 
 void QuitEvent() {
   StopTick();
+  SleepWhenSilent(false);  // freeing a chunk takes the device's lock, which a rest holds
   for (int i = 0; i < 3; ++i) {
     Mix_FreeChunk(wave[i]);
     wave[i] = NULL;
@@ -165,7 +166,9 @@ void EventLoop() {
 
 void QuietWhenIdle() {
   SkipSamePresents(kPlatform.skipSamePresents != 0);
-  SleepWhenSilent(kPlatform.pauseSilentSound != 0);
+  SleepWhenSilent(kPlatform.silentSoundRests != 0);
+  // Classic SDL polls; the desktop library (1.2.50 and later) sleeps until a timer is due.
+  SlackenIdleTimer(SDL_Linked_Version()->patch < 50 ? kPlatform.idleTimerSlackMs : 0);
 }
 
 int GameMain() {

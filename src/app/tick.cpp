@@ -11,6 +11,7 @@
 #include "input/buttons.h"
 #include "input/pointer.h"
 #include "platform/lock.h"
+#include "platform/os.h"
 #include "platform/wait.h"
 #include "view/view.h"
 
@@ -25,6 +26,29 @@ namespace {
 SDL_mutex* const armLock = SDL_CreateMutex();
 bool tickStopped = false;
 bool tickRunning = false;
+
+// Classic SDL's timer thread, which runs the tick, looks for a due timer every millisecond. Once
+// the screen has stood still for a second the kernel may wake it up to idleSlackMs later; the
+// first run that shows something again puts it back. Only that thread runs DrawSet.
+Uint8 idleSlackMs = 0;  // set before the tick starts
+const Uint8 kStillRuns = 8;
+Uint8 stillRuns = 0;
+bool slackened = false;
+
+void PaceTimerThread(bool presented) {
+  if (presented) {
+    stillRuns = 0;
+    if (slackened) {
+      SlackThisThread(0);
+      slackened = false;
+    }
+  } else if (stillRuns < kStillRuns) {
+    ++stillRuns;
+  } else if (!slackened) {
+    SlackThisThread(idleSlackMs);
+    slackened = true;
+  }
+}
 
 Sint8 Wrap(Sint8 at, Sint8 step, Uint8 size) {
   Sint8 moved = static_cast<Sint8>(at + step);
@@ -159,6 +183,9 @@ Uint32 DrawSet(Uint32, void*) {
   if (presented || !again) {
     WakeLoop();
   }
+  if (idleSlackMs != 0) {
+    PaceTimerThread(presented);
+  }
   {
     ScopedLock arm(armLock);
     // The next run counts from the end of this one. The running timer is removed first: classic
@@ -175,6 +202,10 @@ Uint32 DrawSet(Uint32, void*) {
     tickRunning = false;
   }
   return 0;
+}
+
+void SlackenIdleTimer(Uint8 ms) {
+  idleSlackMs = ms;
 }
 
 void StartTick() {

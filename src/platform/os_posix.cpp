@@ -2,6 +2,7 @@
 #include <signal.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 #include "platform/os.h"
@@ -46,4 +47,13 @@ void HandOver(const char* dir, const char* program) {
     // Nothing to do about it: the hand-over is tried all the same.
   }
   execl(program, program, static_cast<char*>(NULL));
+}
+
+void SlackThisThread(Uint8 ms) {
+#ifdef PR_SET_TIMERSLACK
+  // 0 gives the thread the system's default again.
+  prctl(PR_SET_TIMERSLACK, static_cast<unsigned long>(ms) * 1000000UL, 0UL, 0UL, 0UL);
+#else
+  (void)ms;  // headers older than Linux 2.6.28: no such setting
+#endif
 }

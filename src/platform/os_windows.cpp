@@ -33,3 +33,5 @@ void SetEnvDefault(const char* name, const char* value) {
 }
 
 void HandOver(const char*, const char*) {}
+
+void SlackThisThread(Uint8) {}  // Windows has no such setting

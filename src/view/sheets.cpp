@@ -1,5 +1,5 @@
-// Decoding the embedded sheets and sounds, the drawing primitives every other drawing uses, the
-// present and the sound device.
+// Decoding the embedded sheets and sounds, the drawing primitives every other drawing uses, and
+// the present.
 //
 // Where start-up turns it on, a present of the very picture presented last is left out: the
 // window already shows it, and on the desktop library every present is a scale and an upload of
@@ -53,8 +53,6 @@ Uint16 _565(Uint8 r, Uint8 g, Uint8 b) {
 namespace {
 
 bool skipSame = false;
-bool soundSleeps = false;
-bool soundPaused = false;
 // A digest of the picture last presented, and whether there is one to compare with.
 Uint64 presentedDigest = 0;
 bool digestKept = false;
@@ -120,28 +118,4 @@ void ForgetPresent() {
 
 Uint32 PresentsMade() {
   return presents;
-}
-
-void SleepWhenSilent(bool on) {
-  soundSleeps = on;
-  if (!on && soundPaused) {
-    SDL_PauseAudio(0);
-    soundPaused = false;
-  }
-}
-
-void PlaySound(Mix_Chunk* chunk) {
-  // Awake before the sound is handed over, so the device's next period already mixes it.
-  if (soundPaused) {
-    SDL_PauseAudio(0);
-    soundPaused = false;
-  }
-  Mix_PlayChannelTimed(-1, chunk, 0, -1);
-}
-
-void QuietSound() {
-  if (soundSleeps && !soundPaused && Mix_Playing(-1) == 0) {
-    SDL_PauseAudio(1);
-    soundPaused = true;
-  }
 }

@@ -47,13 +47,17 @@ void ForgetPresent();
 // How many presents went out to SDL; read under the tick's lock.
 Uint32 PresentsMade();
 
-// Plays a sound once on the first free channel, waking the sound device first if it sleeps.
+// Plays a sound once on the first free channel, waking the mixer's thread if it rests.
 void PlaySound(Mix_Chunk* chunk);
-// Whether the sound device is paused while no sound plays; off until start-up says.
+// Whether the mixer's thread may rest while no sound plays; off until start-up says. Turned off,
+// from a thread other than the tick's while the tick is stopped, before anything else takes the
+// device's lock: Mix_FreeChunk, closing the device.
 void SleepWhenSilent(bool on);
-// Pauses the sound device if it may sleep and no sound plays any more. Sounds start only on the
-// thread that calls this, so none starts between the look and the pause.
+// Lets the mixer's thread rest from its next period on, if it may and no sound plays any more.
+// Sounds start only on the thread that calls this, so none starts between the look and the rest.
 void QuietSound();
+// Whether the mixer's thread is resting now.
+bool SoundResting();
 
 // Draws the bubble of the non-empty cell (c, r).
 void PutBubble(Uint16 c, Uint16 r);
