@@ -317,10 +317,17 @@ TEST(QuietStartUp, APollingTimerThreadSleepsLongerOnlyWhileTheScreenStandsStill)
   ResetGame();
   QuietWhenIdle();
   const long main = Slack();
+  const bool polls = SDL_Linked_Version()->patch < 50;  // classic SDL; the desktop library is 1.2.50 on
+  const long idle = polls && kPlatform.idleTimerSlackMs != 0 ? kPlatform.idleTimerSlackMs * 1000000L : main;
   const long startSlack = TimerThreadSlack();
   StartTick();
+  // Nine runs of the tick after the first, slower under an emulator or a sanitizer.
   SDL_Delay(1500);
-  const long still = TimerThreadSlack();
+  long still = TimerThreadSlack();
+  for (int wait = 0; wait < 50 && still != idle; ++wait) {
+    SDL_Delay(100);
+    still = TimerThreadSlack();
+  }
   ClearRecords();
   moveX = 1;
   const bool stepped = WaitPresents(1);
@@ -336,10 +343,9 @@ TEST(QuietStartUp, APollingTimerThreadSleepsLongerOnlyWhileTheScreenStandsStill)
   Mix_SetPostMix(nullptr, nullptr);
   ResetGame();
 
-  const bool polls = SDL_Linked_Version()->patch < 50;  // classic SDL; the desktop library is 1.2.50 on
   const std::string on = std::string(kPlatform.name) + (polls ? ", classic SDL" : ", the desktop library");
   EXPECT_EQ(startSlack, main) << on;
-  EXPECT_EQ(still, polls ? kPlatform.idleTimerSlackMs * 1000000L : main) << on;
+  EXPECT_EQ(still, idle) << on;
   ASSERT_TRUE(stepped) << "a cursor step shows";
   EXPECT_EQ(moved, main) << on << ": a run that shows something";
   EXPECT_EQ(soundSlack, main) << "the sound thread keeps its period";
