@@ -11,6 +11,7 @@
 
 #include "app/app.h"
 #include "board/board.h"
+#include "pairs.h"
 #include "input/buttons.h"
 #include "input/pointer.h"
 #include "platform/os.h"
@@ -193,15 +194,7 @@ void RestoreAssets() {
 }
 
 bool HasSameColourNeighbours() {
-  for (int r = 0; r < 7; ++r) {
-    for (int c = 0; c < 10; ++c) {
-      const std::uint8_t k = PAN[c + 10 * r];
-      if (k != 0 && ((c < 9 && PAN[c + 1 + 10 * r] == k) || (r < 6 && PAN[c + 10 * (r + 1)] == k))) {
-        return true;
-      }
-    }
-  }
-  return false;
+  return FirstPairCell() >= 0;
 }
 
 SDL_Event JoyButton(std::uint8_t type, std::uint8_t number) {

@@ -12,6 +12,7 @@
 #include "app/app.h"
 #include "board/board.h"
 #include "harness.h"
+#include "pairs.h"
 #include "input/buttons.h"
 #include "platform/platform.h"
 #include "view/view.h"
@@ -179,17 +180,6 @@ bool AllEnded() {
   return true;
 }
 
-// A bubble with a neighbour of its own colour, -1 for none.
-int PairCell() {
-  for (int cell = 0; cell < 70; ++cell) {
-    const int c = cell % 10, r = cell / 10;
-    if (PAN[cell] != 0 && ((c < 9 && PAN[cell + 1] == PAN[cell]) || (r < 6 && PAN[cell + 10] == PAN[cell]))) {
-      return cell;
-    }
-  }
-  return -1;
-}
-
 // One run of the tick as the timer makes it, a tick's time after the last.
 void TimedRun() {
   SDL_Delay(120);
@@ -219,7 +209,7 @@ TEST_F(Quiet, EverySoundOfAPlayedGameIsMixedWholeAndTheDeviceSleepsAfterTheLast)
   const std::uint32_t periodsBefore = periods;
   int fromSleep = 0;
   auto act = [&](std::initializer_list<std::uint8_t> buttons, int runs) {
-    const int cell = PairCell();
+    const int cell = FirstPairCell();
     ASSERT_GE(cell, 0);
     mx = static_cast<Sint8>(cell % 10);
     my = static_cast<Sint8>(cell / 10);

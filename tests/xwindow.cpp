@@ -17,6 +17,7 @@
 #include "input/buttons.h"
 #include "platform/wait.h"
 #include "view/view.h"
+#include "pairs.h"
 
 std::string shotDir = ".";
 
@@ -205,13 +206,7 @@ bool Click(const Placement& at, int gameX, int gameY) {
 
 int CellWithAMove() {
   ScopedLock hold(tickLock);
-  for (int cell = 0; cell < 70; ++cell) {
-    const int c = cell % 10, r = cell / 10;
-    if (PAN[cell] != 0 && ((c < 9 && PAN[cell + 1] == PAN[cell]) || (r < 6 && PAN[cell + 10] == PAN[cell]))) {
-      return cell;
-    }
-  }
-  return -1;
+  return FirstPairCell();
 }
 
 void NewGameInPlay() {
