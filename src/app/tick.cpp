@@ -32,21 +32,16 @@ bool tickRunning = false;
 // first run that shows something again puts it back. Only that thread runs DrawSet.
 Uint8 idleSlackMs = 0;  // set before the tick starts
 const Uint8 kStillRuns = 8;
-Uint8 stillRuns = 0;
-bool slackened = false;
+Uint8 stillRuns = 0;  // counts no further than kStillRuns + 1: the thread is slack from there
 
 void PaceTimerThread(bool presented) {
   if (presented) {
-    stillRuns = 0;
-    if (slackened) {
+    if (stillRuns > kStillRuns) {
       SlackThisThread(0);
-      slackened = false;
     }
-  } else if (stillRuns < kStillRuns) {
-    ++stillRuns;
-  } else if (!slackened) {
+    stillRuns = 0;
+  } else if (stillRuns <= kStillRuns && ++stillRuns > kStillRuns) {
     SlackThisThread(idleSlackMs);
-    slackened = true;
   }
 }
 
