@@ -6,17 +6,20 @@ JOBS ?= $(shell nproc)
 # The build also configures the tests, so GoogleTest comes with it.
 BUILD_PACKAGES := g++ cmake pkg-config libsdl1.2-compat-dev libsdl-mixer1.2-dev libx11-dev googletest libgtest-dev
 # The real-window test runs its own X server and window manager, and drives them with the X tools.
+# The newer sdl12-compat is built from trixie's source package against the system's SDL 2.
 TEST_PACKAGES := $(BUILD_PACKAGES) libpulse0 libasound2 libx11-6 libxext6 \
-  xvfb matchbox-window-manager openbox xdotool x11-utils imagemagick
+  xvfb matchbox-window-manager openbox xdotool x11-utils imagemagick \
+  libsdl2-dev dpkg-dev debian-archive-keyring
 HEADLESS := SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 CTEST := ctest --output-on-failure -j $(JOBS) --timeout 300
 
-.PHONY: screenshot play test build deps-build deps-test test-main test-classic test-tsan clean
+.PHONY: screenshot play test build deps-build deps-test test-main test-classic test-compat-new \
+  test-tsan clean
 
 .DEFAULT_GOAL := play
 
 # The runs that `make test` strings together; each file in mk/ adds its own.
-TEST_RUNS := test-main test-classic test-tsan
+TEST_RUNS := test-main test-classic test-compat-new test-tsan
 include $(wildcard mk/*.mk)
 
 play: deps-build build
@@ -32,8 +35,12 @@ deps-build:
 deps-test:
 	@tools/deps.sh $(TEST_PACKAGES)
 
-# The whole suite on the desktop library, again on the handheld's classic SDL 1.2.15, and under
-# ThreadSanitizer.
+# The whole suite, real-window tests included, on each SDL 1.2 library the game is played on:
+#   test-main        the desktop library, Debian 12's sdl12-compat 1.2.60;
+#   test-classic     the handheld's classic SDL 1.2.15 (tools/classic-sdl.sh);
+#   test-compat-new  Debian 13's sdl12-compat 1.2.68, the newer compat releases' library, which
+#                    the browser build and the PortMaster port bundle (tools/compat-sdl.sh);
+# and under ThreadSanitizer.
 test: deps-test build $(TEST_RUNS)
 	@echo "All test runs passed."
 
@@ -42,6 +49,14 @@ test-main: build
 
 test-classic: build
 	cd build && LD_LIBRARY_PATH=$$(../tools/classic-sdl.sh classic-sdl) $(HEADLESS) $(CTEST)
+
+# The run is only worth its name if the game resolves its SDL there.
+test-compat-new: build
+	lib=$$(tools/compat-sdl.sh) && \
+	if ! LD_LIBRARY_PATH=$$lib ldd build/bubblegrid | grep -q "=> $$lib/libSDL-1.2.so.0 "; then \
+	  echo "test-compat-new: build/bubblegrid does not load $$lib/libSDL-1.2.so.0"; exit 1; \
+	fi && \
+	cd build && LD_LIBRARY_PATH=$$lib $(HEADLESS) $(CTEST)
 
 test-tsan:
 	cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=Debug -DBUBBLEGRID_SANITIZE=thread

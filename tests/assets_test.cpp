@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "view/assets.h"
+#include "view/view.h"
 
 namespace {
 
@@ -286,6 +287,41 @@ TEST(DigitSheet, LeanToTheRight) {
     };
     EXPECT_GT(inkCentre(1, 4), inkCentre(8, 11) + 0.5) << "digit " << d;
   }
+}
+
+TEST(DigitSheet, DrawnByTheGameItsKeyShowsWhatIsBehindAndEveryOtherPixelIsTheFiles) {
+  // The game's own decoding, keying and blit, onto a 16-bit surface like the screen. Some SDL 1.2
+  // libraries give this 32-bit sheet an alpha mask, and the newer of them then ignore its key.
+  SDL_Surface* sheet = LoadSheet(iDigit, iDigit_size);
+  ASSERT_NE(sheet, nullptr) << SDL_GetError();
+  KeySheet(sheet);
+  SDL_Surface* target = SDL_CreateRGBSurface(SDL_SWSURFACE, 100, 13, 16, 0xF800, 0x07E0, 0x001F, 0);
+  ASSERT_NE(target, nullptr) << SDL_GetError();
+  const std::uint32_t behind = SDL_MapRGB(target->format, 40, 90, 200);
+  SDL_FillRect(target, nullptr, behind);
+  for (int d = 9; d >= 0; --d) {
+    PutSurface(sheet, target, static_cast<Sint16>(10 * d), 0, static_cast<Sint16>(10 * d), 0, 10, 13);
+  }
+  // The reference is the file's own bytes: bottom-up rows of blue, green, red and padding.
+  int keyed = 0, drawn = 0, wrong = 0;
+  for (int y = 0; y < 13; ++y)
+    for (int x = 0; x < 100; ++x) {
+      const std::uint8_t* p = iDigit + 54 + 4 * (100 * (12 - y) + x);
+      const Colour file{p[2], p[1], p[0]};
+      const std::uint32_t want = isKey(file) ? behind : SDL_MapRGB(target->format, file.r, file.g, file.b);
+      const std::uint32_t got = readPixel(target, x, y);
+      ++(isKey(file) ? keyed : drawn);
+      if (got != want && ++wrong <= 5) {
+        Colour seen{};
+        SDL_GetRGB(got, target->format, &seen.r, &seen.g, &seen.b);
+        ADD_FAILURE() << "at " << x << ',' << y << " the file has " << file << ", drawn " << seen;
+      }
+    }
+  EXPECT_EQ(wrong, 0) << "of " << keyed << " key and " << drawn << " glyph pixels";
+  EXPECT_GT(keyed, 200);
+  EXPECT_GT(drawn, 200);
+  SDL_FreeSurface(target);
+  SDL_FreeSurface(sheet);
 }
 
 // ---------------------------------------------------------------- bubbles

@@ -29,6 +29,8 @@ TEST(Startup, FailuresEndWithOneAndNeverHandOver) {
       {"fail-bmp:2", "Unable to decode embedded asset iMenu: damaged picture\n"},
       {"fail-bmp:3", "Unable to decode embedded asset iDigit: damaged picture\n"},
       {"fail-bmp:4", "Unable to decode embedded asset iKelm: damaged picture\n"},
+      // The digit sheet, the only 32-bit one, is copied without its alpha mask.
+      {"fail-copy", "Unable to decode embedded asset iDigit: no memory for a copy\n"},
   };
   for (const Case& c : cases) {
     std::string mode = c.mode;

@@ -6,6 +6,8 @@
 //   soak SEED   play a seeded random stream through the real loop and timer, checking the state
 //               at every present, then send a quit event; says on standard output how it went
 //   fail-video, fail-mixer, fail-bmp:N, fail-wav:N   make that call (the Nth decode) fail
+//   fail-copy   give every 32-bit sheet an alpha mask, as some libraries do, and fail the copy
+//               that takes it away
 #include <SDL.h>
 #include <SDL_mixer.h>
 
@@ -151,6 +153,15 @@ int __wrap_Mix_OpenAudio(int rate, Uint16 format, int channels, int chunk) {
   return __real_Mix_OpenAudio(rate, format, channels, chunk);
 }
 
+SDL_Surface* __real_SDL_ConvertSurface(SDL_Surface* src, SDL_PixelFormat* format, Uint32 flags);
+SDL_Surface* __wrap_SDL_ConvertSurface(SDL_Surface* src, SDL_PixelFormat* format, Uint32 flags) {
+  if (Failing("fail-copy") && src->format->BitsPerPixel == 32 && src->format->Amask != 0) {
+    SDL_SetError("no memory for a copy");
+    return nullptr;
+  }
+  return __real_SDL_ConvertSurface(src, format, flags);
+}
+
 SDL_Surface* __real_SDL_LoadBMP_RW(SDL_RWops* src, int freesrc);
 SDL_Surface* __wrap_SDL_LoadBMP_RW(SDL_RWops* src, int freesrc) {
   if (FailingDecode("fail-bmp:")) {
@@ -158,7 +169,18 @@ SDL_Surface* __wrap_SDL_LoadBMP_RW(SDL_RWops* src, int freesrc) {
     SDL_SetError("damaged picture");
     return nullptr;
   }
-  return __real_SDL_LoadBMP_RW(src, freesrc);
+  SDL_Surface* sheet = __real_SDL_LoadBMP_RW(src, freesrc);
+  if (Failing("fail-copy") && sheet != nullptr && sheet->format->BitsPerPixel == 32 &&
+      sheet->format->Amask == 0) {
+    SDL_PixelFormat alpha = *sheet->format;
+    alpha.Amask = 0xFF000000u;
+    alpha.Ashift = 24;
+    alpha.Aloss = 0;
+    SDL_Surface* masked = __real_SDL_ConvertSurface(sheet, &alpha, SDL_SWSURFACE);
+    SDL_FreeSurface(sheet);
+    sheet = masked;
+  }
+  return sheet;
 }
 
 Mix_Chunk* __real_Mix_LoadWAV_RW(SDL_RWops* src, int freesrc);

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <optional>
 #include <string>
 
@@ -42,6 +43,28 @@ TEST_F(Window, F11AndAltEnterSwitchBetweenFullScreenAndAWindow) {
     at = Showing();
     EXPECT_TRUE(at) << "the picture shows full screen again";
     EXPECT_EQ(Locked(isMenu), 0) << "Alt+Enter is not the Start button";
+  });
+}
+
+// What the X screen itself shows of the score: glyphs on the bar's purple, never on the sheet's
+// pure green, which some libraries draw when they drop the digit sheet's key.
+TEST_F(Window, TheScoreShowsOnTheBarsOwnColour) {
+  Play([] {
+    const std::optional<Placement> at = Showing();
+    ASSERT_TRUE(at) << "the game's picture never showed";
+    const std::optional<Shot> shot = TakeShot();
+    ASSERT_TRUE(shot);
+    int green = 0, bar = 0;
+    for (int y = 1; y <= 13; ++y) {
+      for (int x = 246; x <= 315; ++x) {
+        const unsigned char* p = shot->At(at->ScreenX(x), at->ScreenY(y));
+        green += p[0] < 16 && p[1] > 240 && p[2] < 16;
+        bar += std::abs(p[0] - 133) < 8 && std::abs(p[1] - 95) < 8 && std::abs(p[2] - 168) < 8;
+      }
+    }
+    SaveShot("window-score.png");
+    EXPECT_EQ(green, 0) << "pure green in the score";
+    EXPECT_GT(bar, 7 * 20) << "the bar between and around the seven glyphs";
   });
 }
 

@@ -17,15 +17,23 @@ SDL_Surface* bubble = NULL;
 Mix_Chunk* wave[3] = {NULL, NULL, NULL};
 
 SDL_Surface* LoadSheet(const Uint8* data, Uint32 size) {
-  return SDL_LoadBMP_RW(SDL_RWFromConstMem(data, static_cast<int>(size)), 1);
+  SDL_Surface* sheet = SDL_LoadBMP_RW(SDL_RWFromConstMem(data, static_cast<int>(size)), 1);
+  if (sheet == NULL || sheet->format->Amask == 0) {
+    return sheet;
+  }
+  // The SDL 2 based libraries give a 32-bit BMP an alpha mask, and from sdl12-compat 1.2.62 on
+  // a surface with one ignores its colour key, alpha turned off or not. The fourth byte is
+  // padding here, so a copy without the mask is the same picture, and it keys.
+  SDL_PixelFormat opaque = *sheet->format;
+  opaque.Amask = 0;
+  opaque.Ashift = 0;
+  opaque.Aloss = 8;
+  SDL_Surface* copy = SDL_ConvertSurface(sheet, &opaque, SDL_SWSURFACE);
+  SDL_FreeSurface(sheet);
+  return copy;
 }
 
 void KeySheet(SDL_Surface* sheet) {
-  // Some SDL 1.2 builds give a 32-bit BMP an alpha mask; its fourth byte is padding here, and
-  // blending it would drop the colour key.
-  if (sheet->format->Amask != 0) {
-    SDL_SetAlpha(sheet, 0, SDL_ALPHA_OPAQUE);
-  }
   SDL_SetColorKey(sheet, SDL_SRCCOLORKEY, 0x00FF00);
 }
 

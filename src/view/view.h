@@ -21,9 +21,10 @@ extern SDL_Rect _item;   // first item's offset inside the panel, item width and
 extern Uint8 menuMax;    // number of menu items
 extern Uint8 _currMenu;  // highlighted item: 0 New game, 1 Option, 2 Quit game
 
-// Decodes an embedded BMP from memory; null when it cannot be decoded.
+// Decodes an embedded BMP from memory, without an alpha channel: a fourth byte per pixel is
+// padding. Null, with SDL's error set, when it cannot be decoded or its copy cannot be made.
 SDL_Surface* LoadSheet(const Uint8* data, Uint32 size);
-// Makes pure green the sheet's only transparency; a fourth byte per pixel is never alpha.
+// Makes pure green the sheet's only transparency.
 void KeySheet(SDL_Surface* sheet);
 // Decodes an embedded WAV from memory into the mixer's format; null when it cannot be decoded.
 Mix_Chunk* LoadSound(const Uint8* data, Uint32 size);
