@@ -1,11 +1,13 @@
 # The build for the ARM Linux handhelds whose firmwares install games through PortMaster,
 # against a stand-in SDK: Debian's aarch64 cross compiler over a bullseye arm64 sysroot, with the
-# libraries the port bundles and bookworm's SDL 2 as the device (tools/arm64-sdk.sh, kept in the
-# user's cache folder), configured with cmake/portmaster.cmake in build-portmaster/.
+# libraries the port bundles (sdl12-compat 1.2.68 and SDL_mixer, built there from Debian's source
+# packages) and bookworm's SDL 2 as the device (tools/arm64-sdk.sh, kept in the user's cache
+# folder), configured with cmake/portmaster.cmake in build-portmaster/.
 #   make test-portmaster     first checks that a missing or wrong PORTMASTER_SDK stops the
 #                            configure step naming it; then builds, runs the suite headless under
 #                            qemu-aarch64, packs the port and bubblegrid.zip and checks them
-#                            (tools/portmaster-check.sh), and plays the port, started by its
+#                            (tools/portmaster-check.sh: no file may need a glibc above 2.30,
+#                            and a lower ceiling must fail), and plays the port, started by its
 #                            own script, with its libraries over bookworm's SDL 2 on a 640 x 480
 #                            X screen (tools/portmaster-play.sh). Part of `make test`.
 #   make package-portmaster  bubblegrid.zip here, and the port's folder for a submission in
@@ -56,6 +58,14 @@ test-portmaster: test-portmaster-sdk-errors build
 	cmake --build build-portmaster -j $(JOBS)
 	cd build-portmaster && $(HEADLESS) $(CTEST)
 	cmake --build build-portmaster --target portmaster-check
+	@tools=$$(tools/arm64-sdk.sh)/bin/aarch64-linux-gnu- && \
+	if out=$$(tools/portmaster-check.sh --glibc-ceiling 2.16 --tools "$$tools" build-portmaster/bubblegrid.zip); then \
+	  echo "test-portmaster: the check passed a port that needs glibc 2.17 under a ceiling of 2.16"; exit 1; \
+	fi; \
+	if ! echo "$$out" | grep -q 'FAIL: bubblegrid.aarch64 needs glibc 2.17, above the ceiling 2.16: .*@GLIBC_2.17'; then \
+	  echo "$$out"; echo "test-portmaster: the ceiling's failure does not name the file and its symbols"; exit 1; \
+	fi; \
+	echo "test-portmaster: a ceiling below what the port needs fails the check, naming each file and its symbols"
 	tools/portmaster-play.sh --sdk "$$(tools/arm64-sdk.sh)" --picture build/tools/port-picture \
 	  build-portmaster/bubblegrid.zip build-portmaster/shots
 

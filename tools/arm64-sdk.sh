@@ -8,22 +8,25 @@
 #               (bookworm's, glibc 2.36), which it would otherwise take first
 #   sysroot/    bullseye: glibc, classic SDL 1.2.15 and SDL_mixer headers and libraries,
 #               GoogleTest; the tests run on it under qemu-aarch64
-#   port-libs/  what the port bundles: libSDL-1.2.so.0 (sdl12-compat from bookworm) and
-#               libSDL_mixer-1.2.so.0 built here from Debian's source package with WAV alone
-#               (Debian's binary drags in mikmod, fluidsynth, vorbis, FLAC and mad), with their
-#               licences in port-libs/licenses/
+#   port-libs/  what the port bundles, built here from Debian's source packages over the
+#               bullseye sysroot, so that they need no newer glibc than the game does:
+#               libSDL-1.2.so.0 (sdl12-compat 1.2.68, trixie's, against bullseye's SDL 2 headers;
+#               it loads the firmware's libSDL2-2.0.so.0 at run time) and libSDL_mixer-1.2.so.0
+#               with WAV alone (Debian's binary drags in mikmod, fluidsynth, vorbis, FLAC and
+#               mad), with their licences in port-libs/licenses/
 #   test-compat.o  what the test programs need of a newer glibc (see below)
 #   device/     bookworm arm64 userland with SDL 2 and sdl12-compat: the firmware's stand-in
 # apt runs with states of its own (sources lists, lists, status and cache inside the folder,
-# bullseye's and bookworm's), so the system's apt and dpkg state stay as they were; only the
-# cross compiler, qemu-user, dpkg-dev and autotools-dev are installed as ordinary host packages.
+# bullseye's, bookworm's and, for sdl12-compat's source, trixie's), so the system's apt and dpkg
+# state stay as they were; only the cross compiler, qemu-user, dpkg-dev, autotools-dev and cmake
+# are installed as ordinary host packages.
 set -euo pipefail
 
 usage() {
   cat <<'USAGE'
 usage: tools/arm64-sdk.sh [DIR]
   Lays out the stand-in SDK in DIR, default ${XDG_CACHE_HOME:-$HOME/.cache}/bubblegrid/arm64-sdk,
-  and prints DIR. A folder that is already complete is left as it is. Configure against it with
+  and prints DIR. A folder that this same script completed is left as it is. Configure against it with
     cmake -DCMAKE_TOOLCHAIN_FILE=cmake/portmaster.cmake -DPORTMASTER_SDK=DIR \
           -DPORTMASTER_EMULATOR=DIR/bin/qemu-aarch64
   The packages picked, with their versions, are listed in DIR/packages.txt.
@@ -37,14 +40,18 @@ esac
 
 triple=aarch64-linux-gnu
 here=$(dirname "$(realpath "$0")")
-"$here/deps.sh" "g++-$triple" qemu-user dpkg-dev autotools-dev debian-archive-keyring >&2
+"$here/deps.sh" "g++-$triple" qemu-user dpkg-dev autotools-dev debian-archive-keyring cmake >&2
 
 sdk=$(realpath -m "${1:-${XDG_CACHE_HOME:-$HOME/.cache}/bubblegrid/arm64-sdk}")
-# packages.txt is written last, once everything else is in place.
-if [ -f "$sdk/packages.txt" ]; then
+# packages.txt is written last, once everything else is in place, and sdk.txt says which
+# scripts laid it out: an SDK of another version of them is laid out again.
+key="arm64-sdk.sh $(sha256sum "$0" | cut -d' ' -f1)
+sdl12-compat-source.sh $(sha256sum "$here/sdl12-compat-source.sh" | cut -d' ' -f1)"
+if [ -f "$sdk/packages.txt" ] && [ -f "$sdk/sdk.txt" ] && [ "$(cat "$sdk/sdk.txt")" = "$key" ]; then
   echo "$sdk"
   exit 0
 fi
+rm -f "$sdk/packages.txt" "$sdk/sdk.txt"
 fail() { echo "arm64-sdk: $*" >&2; exit 1; }
 sysroot=$sdk/sysroot
 
@@ -177,19 +184,59 @@ mkdir -p "$sdk/port-libs/licenses"
 mixer=$(ls "$build"/src/build/.libs/libSDL_mixer-1.2.so.0.*)
 "$sdk/bin/$triple-strip" -o "$sdk/port-libs/libSDL_mixer-1.2.so.0" "$mixer"
 cp "$build/src/debian/copyright" "$sdk/port-libs/licenses/SDL_mixer.txt"
-cp -L "$sdk/device/usr/lib/$triple/sdl12-compat/libSDL-1.2.so.0" "$sdk/port-libs/libSDL-1.2.so.0"
-cp "$sdk/device/usr/share/doc/libsdl1.2-compat/copyright" "$sdk/port-libs/licenses/sdl12-compat.txt"
 needs=$("$sdk/bin/$triple-readelf" -d "$sdk/port-libs/libSDL_mixer-1.2.so.0" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' | paste -sd ' ')
 case " $needs " in
   *mikmod* | *fluid* | *vorbis* | *FLAC* | *mad* | *smpeg*) fail "SDL_mixer still needs $needs" ;;
 esac
 rm -rf "$build"
 
+# sdl12-compat from trixie's source package (bookworm's is no longer served), the same source the
+# desktop's test of it builds. Its CMake wants SDL 2's headers and nothing more: bullseye's
+# libsdl2-dev alone, unpacked beside the build, not into the sysroot (Debian keeps one of them,
+# _real_SDL_config.h, in the multiarch folder).
+build=$sdk/build-compat
+rm -rf "$build"
+mkdir -p "$build/sdl2"
+apt_for bullseye
+(cd "$build" && apt-get "${apt_opts[@]}" download libsdl2-dev >&2)
+sdl2_dev=$(ls "$build"/libsdl2-dev_*.deb)
+dpkg-deb -x "$sdl2_dev" "$build/sdl2"
+compat_src=$("$here/sdl12-compat-source.sh" "$sdk/sdl12-compat")
+compat_version=$(sed -n 's/^sdl12-compat //p' "$sdk/sdl12-compat/source.txt")
+echo "arm64-sdk: building sdl12-compat $compat_version against SDL 2" \
+  "$(dpkg-deb -f "$sdl2_dev" Version)'s headers" >&2
+cmake -S "$compat_src" -B "$build/build" -DCMAKE_BUILD_TYPE=Release -DSDL12TESTS=OFF \
+  -DSDL12DEVEL=OFF -DCMAKE_SYSTEM_NAME=Linux -DCMAKE_SYSTEM_PROCESSOR=aarch64 \
+  -DCMAKE_C_COMPILER="$sdk/bin/$triple-gcc" -DCMAKE_FIND_ROOT_PATH="$sysroot" \
+  -DCMAKE_FIND_ROOT_PATH_MODE_PROGRAM=NEVER -DCMAKE_FIND_ROOT_PATH_MODE_LIBRARY=ONLY \
+  -DCMAKE_FIND_ROOT_PATH_MODE_INCLUDE=ONLY \
+  -DSDL2_INCLUDE_DIR="$build/sdl2/usr/include/SDL2" \
+  -DCMAKE_C_FLAGS="-isystem $build/sdl2/usr/include/$triple" >&2
+cmake --build "$build/build" -j 4 >&2
+# Debian ships the library without its run bit, and the port has always carried it so.
+"$sdk/bin/$triple-strip" -o "$sdk/port-libs/libSDL-1.2.so.0" "$build/build/libSDL-1.2.so.0"
+chmod 644 "$sdk/port-libs/libSDL-1.2.so.0"
+cp "$compat_src/debian/copyright" "$sdk/port-libs/licenses/sdl12-compat.txt"
+# It finds SDL 2 as the firmwares provide it, and needs nothing a firmware lacks.
+grep -q 'libSDL2-2\.0\.so\.0' "$sdk/port-libs/libSDL-1.2.so.0" ||
+  fail "sdl12-compat does not look for libSDL2-2.0.so.0"
+compat_needs=$("$sdk/bin/$triple-readelf" -d "$sdk/port-libs/libSDL-1.2.so.0" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' | paste -sd ' ')
+for lib in $compat_needs; do
+  case $lib in
+    libc.so.6 | libm.so.6 | libdl.so.2 | libpthread.so.0) ;;
+    *) fail "sdl12-compat needs $lib" ;;
+  esac
+done
+rm -rf "$build"
+
+echo "trixie-source sdl12-compat $compat_version" >> "$sdk/packages.new"
+echo "$key" > "$sdk/sdk.txt"
 mv "$sdk/packages.new" "$sdk/packages.txt"
 echo "arm64-sdk: $(wc -l < "$sdk/packages.txt") packages;" \
   "sysroot: libc6 $(awk '$1 == "bullseye" && $2 == "libc6" { print $3 }' "$sdk/packages.txt")," \
   "SDL $(awk '$1 == "bullseye" && $2 == "libsdl1.2debian" { print $3 }' "$sdk/packages.txt");" \
-  "port: sdl12-compat $(awk '$1 == "bookworm" && $2 == "libsdl1.2-compat" { print $3 }' "$sdk/packages.txt")," \
+  "port: sdl12-compat $compat_version (needs $compat_needs)," \
   "SDL_mixer (WAV alone, needs $needs); device: SDL2" \
-  "$(awk '$1 == "bookworm" && $2 == "libsdl2-2.0-0" { print $3 }' "$sdk/packages.txt")" >&2
+  "$(awk '$1 == "bookworm" && $2 == "libsdl2-2.0-0" { print $3 }' "$sdk/packages.txt")," \
+  "sdl12-compat $(awk '$1 == "bookworm" && $2 == "libsdl1.2-compat" { print $3 }' "$sdk/packages.txt")" >&2
 echo "$sdk"

@@ -1,10 +1,12 @@
 // Reads the board back from a screenshot of another process's game, for the PortMaster stand-in
 // run (tools/portmaster-play.sh): the screen must be the game's 320 x 240 picture at exactly 2x
 // with whole pixels, and every cell must be one the game's own sheets draw (a tile, maybe the
-// selection tile, maybe a bubble, maybe the cursor frame over it), compared pixel by pixel.
+// selection tile, maybe a bubble, maybe the cursor frame over it), and every score digit a glyph
+// on the top bar, compared pixel by pixel.
 // Usage: port-picture SHOT.ppm  (a binary PPM of the 640 x 480 screen, as `import` writes it)
-// Prints "cursor N", "board" with 70 colours (0 empty), "selected" with 70 flags, and "group"
-// with the flags of the cursor cell's group; exits 1 with the reason when the picture is not so.
+// Prints "cursor N", "board" with 70 colours (0 empty), "selected" with 70 flags, "group" with
+// the flags of the cursor cell's group, and "score" with its seven digits; exits 1 with the
+// reason when the picture is not so.
 #include <SDL.h>
 
 #include <cstdio>
@@ -55,13 +57,13 @@ void DrawCell(int c, int r, int colour, bool selected, bool cursor) {
   }
 }
 
-// Whether the cell's 32 x 32 pixels of the game's surface are those of the picture; the
+// Whether a w x h area of the game's surface at (x0, y0) holds the picture's pixels; the
 // display's colour depth may round each channel a little.
-bool CellMatches(const Picture& small, int c, int r) {
+bool AreaMatches(const Picture& small, int x0, int y0, int w, int h) {
   SDL_LockSurface(screen);
   bool same = true;
-  for (int y = 32 * r + 16; same && y < 32 * r + 48; ++y) {
-    for (int x = 32 * c; same && x < 32 * c + 32; ++x) {
+  for (int y = y0; same && y < y0 + h; ++y) {
+    for (int x = x0; same && x < x0 + w; ++x) {
       const Uint16 pixel = static_cast<const Uint16*>(screen->pixels)[y * screen->pitch / 2 + x];
       Uint8 rgb[3];
       SDL_GetRGB(pixel, screen->format, &rgb[0], &rgb[1], &rgb[2]);
@@ -73,6 +75,24 @@ bool CellMatches(const Picture& small, int c, int r) {
   }
   SDL_UnlockSurface(screen);
   return same;
+}
+
+bool CellMatches(const Picture& small, int c, int r) {
+  return AreaMatches(small, 32 * c, 32 * r + 16, 32, 32);
+}
+
+// The digit that score cell i (0 = leftmost) shows on the bar, or -1: a glyph whose pure green
+// shows the bar through, as the game draws it.
+int ScoreDigit(const Picture& small, int i) {
+  const Sint16 x = static_cast<Sint16>(246 + 10 * i);
+  for (int d = 0; d <= 9; ++d) {
+    DrawTopBar();
+    PutDigit(static_cast<Uint32>(d), 1, x, 1);
+    if (AreaMatches(small, x, 1, 10, 13)) {
+      return d;
+    }
+  }
+  return -1;
 }
 
 int Fail(const std::string& why) {
@@ -180,7 +200,16 @@ int main(int argc, char** argv) {
     sel += selected[cell] ? '1' : '0';
     grp += group[cell] ? '1' : '0';
   }
-  std::printf("cursor %d\nboard %s\nselected %s\ngroup %s\n", cursor, board.c_str(), sel.c_str(), grp.c_str());
+  std::string score;
+  for (int i = 0; i < 7; ++i) {
+    const int d = ScoreDigit(small, i);
+    if (d < 0) {
+      return Fail("score cell " + std::to_string(i) + " is no digit the game draws on the bar");
+    }
+    score += static_cast<char>('0' + d);
+  }
+  std::printf("cursor %d\nboard %s\nselected %s\ngroup %s\nscore %s\n", cursor, board.c_str(),
+              sel.c_str(), grp.c_str(), score.c_str());
   SDL_Quit();
   return 0;
 }

@@ -2,13 +2,16 @@
 # Checks the PortMaster zip: exactly the port's files with their modes, a launch script that
 # parses as POSIX sh with LF line endings and its run bit, doing what ports do; an aarch64
 # executable whose libraries are either bundled or the firmware's own; a port.json and a
-# gameinfo.xml that parse and say what PortMaster reads; a min_glibc equal to the highest GLIBC_
-# version the port's files need; a 4:3 screenshot of at least 640 x 480; the licences.
+# gameinfo.xml that parse and say what PortMaster reads; no file needing a newer glibc than the
+# oldest firmware the port is for, and a min_glibc equal to the highest GLIBC_ version the port's
+# files need; a 4:3 screenshot of at least 640 x 480; the licences.
 set -euo pipefail
 
 usage() {
   cat <<'USAGE'
-usage: tools/portmaster-check.sh --tools PREFIX ZIP
+usage: tools/portmaster-check.sh [--glibc-ceiling V] --tools PREFIX ZIP
+  V        the newest glibc any file of the port may need, default 2.30 (ArkOS's, the oldest
+           C library among the firmwares the port is for)
   PREFIX   the SDK's tool prefix, e.g. ~/.cache/bubblegrid/arm64-sdk/bin/aarch64-linux-gnu- (readelf)
   ZIP      the port, bubblegrid.zip
 Needs unzip, jq and xmllint (libxml2-utils).
@@ -16,6 +19,12 @@ Prints what it found; exits 1 if any check fails (cmake --build DIR --target por
 USAGE
 }
 [ "${1:-}" = "--help" ] && { usage; exit 0; }
+ceiling=2.30
+if [ "${1:-}" = "--glibc-ceiling" ] && [ $# -ge 2 ]; then
+  ceiling=$2
+  shift 2
+fi
+[[ "$ceiling" =~ ^[0-9]+(\.[0-9]+)+$ ]] || { usage >&2; exit 2; }
 [ "${1:-}" = "--tools" ] && [ $# -eq 3 ] || { usage >&2; exit 2; }
 tools=$2 zip=$3
 for tool in unzip:unzip jq:jq xmllint:libxml2-utils; do
@@ -101,6 +110,20 @@ glibc_of() {
   "$readelf" --version-info --wide "$1" | grep -oE 'Name: GLIBC_[0-9]+(\.[0-9]+)+' |
     sed 's/^Name: GLIBC_//' | sort -uV | tail -n 1
 }
+# The symbols a file takes from a glibc newer than the ceiling, as symbol@GLIBC_version.
+above_ceiling() {
+  "$readelf" --dyn-syms --wide "$1" | awk -v ceiling="$ceiling" '
+    function newer(v, c,   a, b, i, n, m) {
+      n = split(v, a, "."); m = split(c, b, ".")
+      for (i = 1; i <= (n > m ? n : m); i++)
+        if (a[i] + 0 != b[i] + 0) return a[i] + 0 > b[i] + 0
+      return 0
+    }
+    $7 == "UND" && match($8, /@GLIBC_[0-9.]+/) {
+      if (newer(substr($8, RSTART + 7, RLENGTH - 7), ceiling)) print $8
+    }' | sort -u | paste -sd ' '
+}
+newest() { printf '%s\n' "$@" | sort -V | tail -n 1; }
 
 # The executable and the libraries: aarch64, and what they need is bundled or the firmware's.
 # libstdc++ is linked in; SDL 2 is the firmware's, and never bundled.
@@ -125,10 +148,17 @@ for elf in "$data/bubblegrid.aarch64" "$data"/libs.aarch64/*; do
   else
     fail "$name needs ${missing[*]}, neither bundled nor the firmware's"
   fi
-  if [ -n "$glibc" ] && { [ -z "$floor" ] || [ "$(printf '%s\n' "$floor" "$glibc" | sort -V | tail -n 1)" = "$glibc" ]; }; then
+  if [ -n "$glibc" ] && { [ -z "$floor" ] || [ "$(newest "$floor" "$glibc")" = "$glibc" ]; }; then
     floor=$glibc
   fi
+  if [ -n "$glibc" ] && [ "$glibc" != "$ceiling" ] && [ "$(newest "$ceiling" "$glibc")" = "$glibc" ]; then
+    symbols=$(above_ceiling "$elf")
+    fail "$name needs glibc $glibc, above the ceiling $ceiling: ${symbols:-a version reference without a symbol}"
+  fi
 done
+if [ -n "$floor" ] && [ "$(newest "$ceiling" "$floor")" = "$ceiling" ]; then
+  ok "no file needs a glibc above $ceiling: the port's floor is $floor"
+fi
 [ ! -e "$data/libs.aarch64/libSDL2-2.0.so.0" ] || fail "SDL 2 is bundled; it is the firmware's"
 if [ -f "$data/libs.aarch64/libSDL_mixer-1.2.so.0" ]; then
   extra=$("$readelf" -d "$data/libs.aarch64/libSDL_mixer-1.2.so.0" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' |

@@ -6,8 +6,8 @@
 # whose window manager gives the game the whole screen,
 # with the keys gptokeyb sends for the firmware's buttons. What the screen shows is read back
 # cell by cell against the game's own drawing (port-picture): the picture must be the game's at
-# exactly 2x with whole pixels, the arrows must move the cursor, Left Alt (B) must select the
-# group under it, and the game must end with status 0 when the launcher stops it, the script
+# exactly 2x with whole pixels, its score digits on the bar's own colour, the arrows must move
+# the cursor, Left Alt (B) must select the group under it, and the game must end with status 0 when the launcher stops it, the script
 # having done what a port's script does, in order. It cannot stand in for KMSDRM, a firmware's
 # own SDL 2 and audio, PortMaster's own control.txt, or gptokeyb itself.
 set -euo pipefail
@@ -95,7 +95,7 @@ for _ in $(seq 100); do [ -s "$dir/game.pid" ] && break; sleep 0.1; done
 [ -s "$dir/game.pid" ] || fail "Bubblegrid.sh did not start the game: $(cat "$dir/script.log" "$dir/calls" 2>/dev/null)"
 game=$(cat "$dir/game.pid")
 
-# The state the screen shows: cursor, board, selected, group (see port-picture).
+# The state the screen shows: cursor, board, selected, group, score (see port-picture).
 shot=0
 read_screen() {
   shot=$((shot + 1))
@@ -105,6 +105,7 @@ read_screen() {
   board=$(awk '$1 == "board" { print $2 }' "$dir/state")
   selected=$(awk '$1 == "selected" { print $2 }' "$dir/state")
   group=$(awk '$1 == "group" { print $2 }' "$dir/state")
+  score=$(awk '$1 == "score" { print $2 }' "$dir/state")
 }
 # Waits until the screen reads and the condition holds; false after about 10 s.
 wait_screen() {
@@ -133,6 +134,8 @@ for _ in $(seq 6); do
 done
 read_screen || fail "the screen is not the game's picture at 2x: $(cat "$dir/state")"
 ok "the screen is the game's 320 x 240 picture at 2x, whole pixels; cursor at cell $cursor"
+[ "$score" = 0000000 ] || fail "the first screen's score reads $score"
+ok "the score shows 0000000 on the bar's own colour"
 keep portmaster-first
 
 # Right and Down move the cursor one cell a tick; the key may span one tick or two.
@@ -183,7 +186,9 @@ keep portmaster-b
 if [ "$selected" = "$want_group" ]; then
   ok "Left Alt selected the $size bubbles of the group under the cursor"
 else
-  ok "Left Alt selected and popped the $size bubbles of the group under the cursor"
+  [ "$((10#$score))" -eq $((size * (size - 1))) ] ||
+    fail "popping $size bubbles left the score at $score"
+  ok "Left Alt selected and popped the $size bubbles of the group under the cursor, scoring $((10#$score))"
 fi
 
 # The launcher's stop: the game ends at once, with status 0, and the script finishes.
