@@ -10,7 +10,8 @@
 #   bubblegrid.gptk, the manual manual.txt (cmake/manual.cmake), libs.aarch64/ with the SDL 1.2
 #   and SDL_mixer the port brings (PORTMASTER_LIBS), and licenses/.
 #   portmaster-check    checks the zip (tools/portmaster-check.sh).
-# port.json's min_glibc and the README's glibc floor are measured from the files of the port.
+# port.json's min_glibc and the glibc floor in the port's own README.md are measured from the files
+# of the port.
 set(pm_dist ${CMAKE_SOURCE_DIR}/dist/portmaster)
 set(pm_root ${CMAKE_BINARY_DIR}/portmaster)
 set(pm_port ${pm_root}/bubblegrid)

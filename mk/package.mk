@@ -12,7 +12,8 @@ package_default_goal := $(.DEFAULT_GOAL)
 # dpkg-shlibdeps (dpkg-dev) works out the package's dependencies; CPack finds the binaries for
 # it with file.
 DEB_PACKAGES := $(BUILD_PACKAGES) dpkg-dev file
-PACKAGE_PACKAGES := desktop-file-utils appstream lintian man-db dpkg-dev file
+# The installed documentation's links are checked with tools/check-links.py (python3).
+PACKAGE_PACKAGES := desktop-file-utils appstream lintian man-db dpkg-dev file python3
 TEST_PACKAGES += $(PACKAGE_PACKAGES)
 TEST_RUNS += test-package
 

@@ -9,6 +9,8 @@ usage: tools/check-package.sh BUILD [--deb FILE]
 
 Installs the built CMake tree BUILD into a temporary DESTDIR under the prefix /usr and checks:
   - the tree holds exactly the release's files, the executable in BUILD's CMAKE_INSTALL_BINDIR;
+  - every relative link of the installed README.md and docs/ pages names a file and a heading
+    installed beside it (tools/check-links.py), so none points into the source tree;
   - desktop-file-validate, appstreamcli validate and validate-tree, and man --warnings have
     nothing to say about the installed desktop entry, metainfo and manual page;
   - the installed game starts headless and ends with status 0 on SIGTERM and on SIGINT, which
@@ -60,7 +62,16 @@ share/applications/$app.desktop
 share/doc/bubblegrid/README.md
 share/doc/bubblegrid/changelog.gz
 share/doc/bubblegrid/copyright
+share/doc/bubblegrid/docs/building.md
+share/doc/bubblegrid/docs/gp2x.md
+share/doc/bubblegrid/docs/hacking.md
+share/doc/bubblegrid/docs/intended.md
+share/doc/bubblegrid/docs/linux.md
+share/doc/bubblegrid/docs/opendingux.md
+share/doc/bubblegrid/docs/performance.md
+share/doc/bubblegrid/docs/portmaster.md
 share/doc/bubblegrid/docs/screenshot.png
+share/doc/bubblegrid/docs/windows.md
 share/icons/hicolor/128x128/apps/bubblegrid.png
 share/icons/hicolor/32x32/apps/bubblegrid.png
 share/icons/hicolor/48x48/apps/bubblegrid.png
@@ -92,6 +103,15 @@ quiet "appstreamcli validate" "✔ Validation was successful." appstreamcli vali
 quiet "appstreamcli validate-tree" "✔ Validation was successful." appstreamcli validate-tree --no-net "$root"
 manual() { man --warnings -l "$1" >/dev/null; }  # the warnings are on stderr
 quiet "man --warnings" "" manual "$usr/share/man/man6/bubblegrid.6.gz"
+
+# The installed README and pages link only to what is installed beside them.
+docdir=$usr/share/doc/bubblegrid
+if out=$("$(dirname "$0")/check-links.py" --root "$docdir" "$docdir" 2>&1); then
+  pass "links of the installed documentation: $out"
+else
+  fail "links of the installed documentation:"
+  echo "$out"
+fi
 
 # The installed game, headless, ended by a signal. A background job of a script starts with
 # SIGINT ignored, and the game leaves an ignored signal alone, so it gets both back at their
