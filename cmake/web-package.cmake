@@ -8,8 +8,9 @@
 #
 # The game itself: a module the page instantiates (again for Play again), for the browser only.
 # Its size is what a player waits for: -Oz, which also has emcc run binaryen's wasm-opt over it.
+# The page sets the game's environment (ENV) before it starts.
 target_link_options(bubblegrid PRIVATE -Oz -sMODULARIZE=1 -sEXPORT_NAME=Bubblegrid
-  -sENVIRONMENT=web
+  -sENVIRONMENT=web -sEXPORTED_RUNTIME_METHODS=ENV
   ${BUBBLEGRID_WEB_LINK_OPTIONS})
 
 set(web_stage ${CMAKE_BINARY_DIR}/web-package)

@@ -84,3 +84,5 @@ if(WEB_NODE)
 endif()
 set(BUBBLEGRID_TEST_LINK_OPTIONS -sNODERAWFS=1 -sENVIRONMENT=node -sINITIAL_MEMORY=67108864
   "SHELL:--pre-js ${CMAKE_CURRENT_LIST_DIR}/../tools/web-node-env.js")
+# Whose change must link the test programs again.
+set(BUBBLEGRID_TEST_LINK_DEPENDS "${CMAKE_CURRENT_LIST_DIR}/../tools/web-node-env.js")

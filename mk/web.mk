@@ -16,9 +16,9 @@
 web_default_goal := $(.DEFAULT_GOAL)
 
 WEB_PACKAGES := emscripten binaryen dpkg-dev autotools-dev debian-archive-keyring googletest \
-  unzip chromium npm
-# Not yet in TEST_RUNS: the page does not come up in chromium yet (asyncify's rewind fails
-# once the tick's timer has run), so `make test` would fail on it.
+  unzip chromium
+TEST_PACKAGES += $(WEB_PACKAGES)
+TEST_RUNS += test-web
 
 .PHONY: test-web test-web-sdk-errors web-configure package-web clean-web
 
@@ -43,6 +43,8 @@ test-web-sdk-errors:
 
 web-configure:
 	@tools/deps.sh $(WEB_PACKAGES)
+	@# A node from elsewhere (NodeSource's) brings its own npm, which Debian's npm conflicts with.
+	@command -v npm >/dev/null || tools/deps.sh npm
 	sdk=$$(tools/web-sdk.sh) && \
 	{ grep -qxF "WEB_SDK:PATH=$$sdk" build-web/CMakeCache.txt 2>/dev/null || rm -rf build-web; } && \
 	cmake -S . -B build-web -DCMAKE_BUILD_TYPE=MinSizeRel -DCMAKE_TOOLCHAIN_FILE=cmake/web.cmake \

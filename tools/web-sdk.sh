@@ -13,6 +13,10 @@
 #    SDL 2 is built with every name of its API renamed SDL2_* (a header made here from its own
 #    list of entry points, src/dynapi/SDL_dynapi_procs.h), and sdl12-compat is patched
 #    (sdl12-compat-static.patch beside this script) to bind its table to those names directly.
+#  - The game's tick runs from a timer's callback while its loop sleeps. SDL 2.26 without threads
+#    touches a timer's entry after its callback, which may have removed the timer and freed it,
+#    and sleeps after each present, a second sleep inside the first (sdl2-web.patch beside this
+#    script mends both).
 #  - SDL_mixer 1.2.12's config.sub predates wasm32-unknown-emscripten: the system's newer one
 #    (autotools-dev) replaces it.
 #  - The archives are linked by path: -lSDL and -lSDL2 would pick emscripten's own JavaScript
@@ -55,6 +59,7 @@ googletest $gtest_version
 emscripten $emscripten_version
 sdl12-compat-source.sh $(sha256sum "$here/sdl12-compat-source.sh" | cut -d' ' -f1)
 sdl12-compat-static.patch $(sha256sum "$here/sdl12-compat-static.patch" | cut -d' ' -f1)
+sdl2-web.patch $(sha256sum "$here/sdl2-web.patch" | cut -d' ' -f1)
 web-sdk.sh $(sha256sum "$0" | cut -d' ' -f1)"
 if [ -f "$sdk/sdk.txt" ] && [ "$(cat "$sdk/sdk.txt")" = "$key" ]; then
   echo "$sdk"
@@ -98,6 +103,7 @@ apt-get "${apt_opts[@]}" update >&2
   "libsdl2=$sdl2_version" "sdl-mixer1.2=$mixer_version" >&2)
 # dpkg-source checks each file against the .dsc, which apt checked against the signed index.
 dpkg-source -x "$work/libsdl2_$sdl2_version.dsc" "$work/sdl2" >&2
+(cd "$work/sdl2" && patch -p1 < "$here/sdl2-web.patch" >&2)
 dpkg-source -x "$work/sdl-mixer1.2_$mixer_version.dsc" "$work/mixer" >&2
 compat=$("$here/sdl12-compat-source.sh" "$work/compat")
 

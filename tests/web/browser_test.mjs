@@ -198,13 +198,15 @@ async function main() {
   }
 }
 
-// Every audio context the page makes, for a look at its state.
+// Every audio context the page makes, for a look at its state. Headless chromium lets a page
+// play sound at once; each context starts suspended here, as a browser that waits for a gesture
+// makes it, so that the page's own resume on the first gesture is what the test sees.
 function watchAudio(page) {
   return page.evaluateOnNewDocument(() => {
     const Real = window.AudioContext || window.webkitAudioContext;
     window.__contexts = [];
     window.AudioContext = window.webkitAudioContext = class extends Real {
-      constructor(...a) { super(...a); window.__contexts.push(this); }
+      constructor(...a) { super(...a); window.__contexts.push(this); this.suspend(); }
     };
   });
 }
@@ -252,11 +254,11 @@ async function desktop(browser, url) {
   await page.keyboard.up('ArrowRight');
   await sleep(400);
   const moved = readPicture(await screenshot(page, 'desktop-moved'), seen.place);
-  const cells = changedCells(still, moved);
-  const row = cells.length > 0 && cells.every(([c, r]) => r === 3) &&
-    cells.map(([c]) => c).join() === [2, 3, 4].slice(0, cells.length).join();
-  expect(row && (cells.length === 2 || cells.length === 3),
-    `desktop: a held right arrow moves the frame from (2, 3) to the right (cells changed: ${JSON.stringify(cells)})`);
+  // A hold of 150 ms spans one tick or two: the frame leaves (2, 3) for (3, 3) or (4, 3), and
+  // only those two cells change.
+  const cells = changedCells(still, moved).map(([c, r]) => `${c},${r}`).join(' ');
+  expect(cells === '2,3 3,3' || cells === '2,3 4,3',
+    `desktop: a held right arrow moves the frame from (2, 3) to the right (cells changed: ${cells})`);
 
   // Start (Return) opens the menu over the board.
   await page.keyboard.press('Enter');
@@ -284,8 +286,14 @@ async function desktop(browser, url) {
     const r = document.getElementById('again').getBoundingClientRect();
     return {x: (r.left + r.width / 2) * devicePixelRatio, y: (r.top + r.height / 2) * devicePixelRatio};
   });
-  expect(ended.at(Math.round(button.x) - 30, Math.round(button.y)) === 0xffcc33ff,
-    'desktop: Quit game shows the Play again button');
+  // The button's yellow, beside its lettering: most of a short row through its middle.
+  let yellow = 0;
+  for (let dx = -40; dx <= 40; dx++) {
+    const c = ended.at(Math.round(button.x) + dx, Math.round(button.y) - 8);
+    yellow += Math.abs((c >>> 24) - 0xff) < 24 && Math.abs(((c >>> 16) & 0xff) - 0xcc) < 24 &&
+      Math.abs(((c >>> 8) & 0xff) - 0x33) < 24;
+  }
+  expect(yellow > 60, `desktop: Quit game shows the Play again button (${yellow} of 81 yellow)`);
   await page.click('#again');
   seen = await waitForBoard(page, 'desktop-again');
   expect(seen.board && scoreArea(seen.picture) === scoreArea(first),
