@@ -2,7 +2,9 @@
 # dist/manual.txt.in: how to play, that device's buttons, the version. Narrow lines, since the
 # firmwares' viewers show it on a 320-pixel screen.
 # The Windows package carries it too, with Windows' line endings so that Notepad shows it whole.
-#   bubblegrid_manual(gp2x|opk|portmaster|windows OUT)  writes the manual to OUT at configure time
+# The browser's package carries it as well.
+#   bubblegrid_manual(gp2x|opk|portmaster|windows|web OUT)  writes the manual to OUT at configure
+#   time
 
 function(bubblegrid_manual device out)
   # OpenDingux, RetroFW and PortMaster's firmwares give the same buttons.
@@ -92,6 +94,65 @@ a command prompt with:
 
   set SDL_AUDIODRIVER=dummy
   bubblegrid.exe")
+  elseif(device STREQUAL "web")
+    set(MANUAL_DEVICE "the browser")
+    set(MANUAL_LICENCE "LICENSE.txt beside
+this manual; the libraries' licences
+are the LICENSE.*.txt files.")
+    set(MANUAL_MOVE "arrow keys")
+    set(MANUAL_QUIT "ends the game; the
+             page offers Play again")
+    set(MANUAL_BUTTONS
+"The keys, the mouse, a touchscreen
+and a gamepad stand for the
+console's buttons:
+
+  Arrows, keypad   move the cursor
+  Z, Space         B: select, pop;
+                   menu choice
+  left click, tap  B where it lands
+  X, Backspace,
+  right click      X: cancel
+  Return, Escape,
+  click the top    Start: the menu
+  Tab              Select
+  + and -, wheel   sound volume
+  Alt+Enter        full screen and
+                   back (Escape
+                   leaves it too)
+
+F11 is the browser's own full
+screen.
+
+A tap is a click: the first tap on a
+group selects it, the second pops it.
+
+A gamepad in the browser's standard
+layout: D-pad or left stick to move,
+A (south) B, B (east) X, Start and
+Back as Start and Select, the
+shoulders for the volume. The
+browser shows a pad to the page only
+once one of its buttons is pressed
+there; the game looks for it when it
+starts, so press a pad button, then
+reload or choose Play again.
+
+THE PAGE
+
+The picture is the largest whole
+multiple of 320 x 240 device pixels
+that fits the window, centred on
+black, so its pixels stay square and
+sharp on every screen.
+
+Browsers start sound only after a
+click, tap or key on the page: the
+first one starts it.
+
+The page works offline once it has
+been opened, and it can be installed
+as an app from the browser's menu.")
   else()
     message(FATAL_ERROR "bubblegrid_manual: no device '${device}'")
   endif()

@@ -34,9 +34,19 @@ class ScriptedRand {
 
 }  // namespace
 
-// Replaces glibc's rand for the whole test executable; without a script it is a fixed xorshift
-// sequence, so every deal in every test is reproducible.
-extern "C" int rand(void) noexcept {
+// glibc declares rand noexcept; emscripten's C library does not, and clang holds a definition
+// to the declaration. There rand and srand also share one object of the static C library, so
+// srand is replaced too, lest the linker take both; the scripted rand ignores the seed anyway.
+#if defined(__EMSCRIPTEN__)
+#define RAND_NOEXCEPT
+extern "C" void srand(unsigned) {}
+#else
+#define RAND_NOEXCEPT noexcept
+#endif
+
+// Replaces the C library's rand for the whole test executable; without a script it is a fixed
+// xorshift sequence, so every deal in every test is reproducible.
+extern "C" int rand(void) RAND_NOEXCEPT {
   if (tScript != nullptr) {
     ++tCalls;
     return tNext < tScript->size() ? (*tScript)[tNext++] : 0;

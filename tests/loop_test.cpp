@@ -226,13 +226,20 @@ TEST_F(Loop, WindowKeysSwitchTheDesktopWindowAndAreNoStartButton) {
   SDL_Event f11{};
   f11.type = SDL_KEYDOWN;
   f11.key.keysym.sym = SDLK_F11;
-  for (const SDL_Event& key : {altEnter, f11}) {
+  // The browser keeps F11 for itself: there only Alt+Enter is the game's.
+  const struct {
+    SDL_Event key;
+    Uint8 bit;
+  } keys[] = {{altEnter, kAltEnterKey}, {f11, kF11Key}};
+  for (const auto& k : keys) {
+    const SDL_Event& key = k.key;
     ResetGame();
     EXPECT_FALSE(HandleEvent(key));
     const bool start = KeyButton(key.key.keysym.sym) == kStart;
-    const bool opens = kPlatform.desktop == 0 && start;
+    const bool window = kPlatform.desktop != 0 && (kPlatform.windowKeys & k.bit) != 0;
+    const bool opens = !window && start;
     EXPECT_EQ(isMenu, opens ? 1 : 0) << kPlatform.name << ", key " << key.key.keysym.sym;
-    EXPECT_EQ(WindowKey(key), kPlatform.desktop != 0);
+    EXPECT_EQ(WindowKey(key), window) << kPlatform.name << ", key " << key.key.keysym.sym;
   }
 }
 

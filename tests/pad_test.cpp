@@ -107,10 +107,17 @@ TEST_F(Pad, ButtonsActAsTheirConsoleButtons) {
     std::uint8_t pad;
     int console;  // -1: ignored
   };
-  const Case cases[] = {
-      {0, 13}, {1, 14}, {2, 12}, {3, 15}, {4, 17}, {5, 16}, {6, 9}, {7, kStart},
-      {8, -1}, {9, -1}, {13, -1}, {18, -1}, {19, -1}, {255, -1},
-  };
+  // The layout Linux gives common pads, or the browser's standard one, whose D-pad buttons press
+  // the stick's directions (below).
+  const bool standard = kPlatform.padLayout == kStandardPads;
+  const std::vector<Case> cases =
+      standard ? std::vector<Case>{{0, 13}, {1, 14}, {2, 12}, {3, 15}, {4, 17}, {5, 16},
+                                   {8, 9}, {9, kStart}, {6, -1}, {7, -1}, {10, -1}, {11, -1},
+                                   {16, -1}, {255, -1}}
+               : std::vector<Case>{{0, 13}, {1, 14}, {2, 12}, {3, 15}, {4, 17}, {5, 16},
+                                   {6, 9}, {7, kStart}, {8, -1}, {9, -1}, {13, -1}, {18, -1},
+                                   {19, -1}, {255, -1}};
+  const std::uint8_t start = standard ? 9 : 7;
   for (const Case& c : cases) {
     ResetGame();
     isRIGHTkey = 1;  // held with its step consumed: only a console button event maps it again
@@ -127,11 +134,23 @@ TEST_F(Pad, ButtonsActAsTheirConsoleButtons) {
   }
   // Start again closes the menu, at once as well.
   ResetGame();
-  Handle(PadButtonEvent(SDL_JOYBUTTONDOWN, 7));
-  Handle(PadButtonEvent(SDL_JOYBUTTONUP, 7));
-  Handle(PadButtonEvent(SDL_JOYBUTTONDOWN, 7));
+  Handle(PadButtonEvent(SDL_JOYBUTTONDOWN, start));
+  Handle(PadButtonEvent(SDL_JOYBUTTONUP, start));
+  Handle(PadButtonEvent(SDL_JOYBUTTONDOWN, start));
   EXPECT_EQ(isMenu, 0);
   EXPECT_EQ(GAME, 1);
+  if (standard) {
+    // The D-pad's buttons, 12 up, 13 down, 14 left, 15 right, are the stick's directions.
+    const std::uint8_t pads[] = {12, 13, 14, 15};
+    const int directions[] = {kUp, kDown, kLeft, kRight};
+    for (int i = 0; i < 4; ++i) {
+      ResetGame();
+      Handle(PadButtonEvent(SDL_JOYBUTTONDOWN, pads[i]));
+      EXPECT_EQ(Held(), std::set<int>{directions[i]}) << "D-pad button " << int(pads[i]);
+      Handle(PadButtonEvent(SDL_JOYBUTTONUP, pads[i]));
+      EXPECT_TRUE(Held().empty()) << "D-pad button " << int(pads[i]) << " up";
+    }
+  }
 }
 
 TEST_F(Pad, ShouldersStepTheVolumeToBothEnds) {

@@ -120,13 +120,16 @@ TEST_F(Quiet, WhatMakesTheWindowLoseItsPicturePaintsItAgainInTheNextRun) {
     SDL_Event event;
     bool paints;
   };
+  // Only the platform's own window keys switch; the browser keeps F11 for itself.
   const bool window = kPlatform.desktop != 0;
+  const bool f11Switches = window && (kPlatform.windowKeys & kF11Key) != 0;
+  const bool altEnterSwitches = window && (kPlatform.windowKeys & kAltEnterKey) != 0;
   const Case cases[] = {{"expose", Event(SDL_VIDEOEXPOSE), true},
                         {"focus", Event(SDL_ACTIVEEVENT), true},
-                        {"F11", f11, window},
-                        {"Alt+Enter", altEnter, window}};
+                        {"F11", f11, f11Switches},
+                        {"Alt+Enter", altEnter, altEnterSwitches}};
   for (const Case& c : cases) {
-    if (std::string(c.what) == "Alt+Enter" && !window) {
+    if (std::string(c.what) == "Alt+Enter" && !altEnterSwitches) {
       continue;  // Enter is Start there, which draws the menu
     }
     ClearRecords();

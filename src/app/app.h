@@ -40,9 +40,9 @@ void DressWindow();
 // After a full-screen mode set: the picture scaled by whole pixels where the desktop library can
 // be asked to (desktop build only).
 void WholePixels();
-// F11 or Alt+Enter switches between full screen and a window at the largest whole scale that
-// fits the desktop (desktop build only); true when the key was one of these and needs nothing
-// else.
+// F11 or Alt+Enter (the keys of the platform's windowKeys) switches between full screen and a
+// window at the largest whole scale that fits the desktop, or the shell's own full screen where
+// it has one (desktop build only); true when the key was one of these and needs nothing else.
 bool WindowKey(const SDL_Event& event);
 
 // The opened desktop pad's joystick index, -1 for none: its events are read in the pad layout

@@ -9,6 +9,7 @@
 #include "platform/os.h"
 #include "platform/platform.h"
 #include "platform/screen.h"
+#include "platform/shell.h"
 #include "view/assets.h"
 #include "view/view.h"
 
@@ -172,13 +173,15 @@ bool WindowKey(const SDL_Event& event) {
   }
   const SDLKey key = event.key.keysym.sym;
   const bool alt = (event.key.keysym.mod & KMOD_ALT) != 0;
-  if (key != SDLK_F11 && !(key == SDLK_RETURN && alt)) {
+  const bool f11 = key == SDLK_F11 && (kPlatform.windowKeys & kF11Key) != 0;
+  const bool altEnter = key == SDLK_RETURN && alt && (kPlatform.windowKeys & kAltEnterKey) != 0;
+  if (!f11 && !altEnter) {
     return false;
   }
   // Not in the middle of a run's drawing and present.
   ScopedLock hold(tickLock);
   ForgetPresent();  // the switch's own present must go out, the picture unchanged or not
-  if (!SwitchScreen()) {
+  if (!ShellFullScreen() && !SwitchScreen()) {
     SwitchWindow();
   }
   return true;

@@ -51,8 +51,11 @@ Sint16 KeyButtonIn(Uint8 layout, SDLKey key);
 
 // A desktop pad, in the layout Linux gives common pads. Direction bits: bit n is held direction
 // button n (0 up, 2 left, 4 down, 6 right), as the console's stick would press it.
-// The console button of a pad button, or -1 for one past the layout (8 and up).
+// The console button of a pad button in this build's pad layout, or -1 for one the layout leaves
+// out (in the Linux layout 8 and up).
 Sint16 PadButton(Uint8 button);
+// The same in a given layout (a PadLayout of platform/platform.h).
+Sint16 PadButtonIn(Uint8 layout, Uint8 button);
 // The direction bits a hat value holds; a diagonal holds two, centred none.
 Uint8 HatDirections(Uint8 value);
 // The direction bits an axis holds past half deflection: 0 left/right, 1 up/down, others none.

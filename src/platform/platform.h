@@ -10,8 +10,20 @@ enum KeyLayout {
   kFirmwareKeys = 1   // OpenDingux, RetroFW and PortMaster: the device's buttons arrive as keys
 };
 
+// Which table turns a desktop pad's buttons into console buttons.
+enum PadLayout {
+  kLinuxPads = 0,     // the layout Linux (and Windows' joystick driver) gives common pads
+  kStandardPads = 1   // the browser's Gamepad API, "standard" mapping: the D-pad is buttons too
+};
+
+// The keys that switch full screen (bits of Platform::windowKeys).
+enum WindowKeys {
+  kF11Key = 1,       // F11
+  kAltEnterKey = 2   // Alt+Enter
+};
+
 struct Platform {
-  const char* name;    // "desktop", "gp2x", "opk", "portmaster" or "windows"
+  const char* name;    // "desktop", "gp2x", "opk", "portmaster", "windows" or "web"
   Uint8 idleSleepMs;   // the loop's nap when no event is pending; 0: it never sleeps
   Uint8 keyLayout;     // a KeyLayout
   Uint8 desktopPads;   // 1: an opened joystick is read in the layout Linux gives common pads
@@ -24,6 +36,9 @@ struct Platform {
   Uint8 scaledWindow;      // 1: the screen is shown scaled by whole pixels in a fitted window
   Uint8 idleTimerSlackMs;  // where SDL's timer thread polls every millisecond: how much later
                            // the kernel may wake it while the screen stands still
+  Uint8 fullScreenMode;    // 1: the unscaled screen is a full-screen video mode; 0: a window
+  Uint8 windowKeys;        // WindowKeys bits: the keys that switch full screen (desktop only)
+  Uint8 padLayout;         // a PadLayout, for a desktop pad
 };
 
 extern const Platform kPlatform;

@@ -155,7 +155,8 @@ SDL_Surface* OpenScaledScreen(int areaW, int areaH, int deskW, int deskH, int de
 
 SDL_Surface* OpenScreen() {
   if (kPlatform.scaledWindow == 0) {
-    return SDL_SetVideoMode(kWidth, kHeight, 16, SDL_FULLSCREEN);
+    return SDL_SetVideoMode(kWidth, kHeight, 16,
+                            kPlatform.fullScreenMode != 0 ? SDL_FULLSCREEN : SDL_SWSURFACE);
   }
   // Only before the first video mode is this the desktop's. A driver without a desktop (the
   // dummy one) gets the screen at its own size, its points unscaled.

@@ -7,3 +7,7 @@ bool WindowArea(int&, int&) {
 }
 
 void ShowFailure(const char*) {}
+
+bool ShellFullScreen() {
+  return false;
+}

@@ -31,3 +31,7 @@ void ShowFailure(const char* line) {
   }
   MessageBoxA(NULL, line, "bubblegrid", MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
 }
+
+bool ShellFullScreen() {
+  return false;  // the game's own window goes full screen
+}

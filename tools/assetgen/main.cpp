@@ -34,7 +34,7 @@ void usage(std::FILE* to) {
                "Draws bubblegrid's images, sounds and icons and writes them into OUTDIR:\n"
                "  digit.bmp kelm.bmp image.bmp bubble.bmp menu.bmp icon.bmp\n"
                "  choice.wav pung.wav un.wav\n"
-               "  icon-32.png icon-48.png icon-64.png icon-128.png icon.ico\n"
+               "  icon-32.png icon-48.png icon-64.png icon-128.png icon-192.png icon-512.png icon.ico\n"
                "The output depends on nothing but this program, so it can be compared\n"
                "byte for byte with the committed assets.\n");
 }
@@ -70,6 +70,9 @@ int main(int argc, char** argv) {
       {"icon-48.png", 0, [] { return encodePng(drawIcon(48)); }},
       {"icon-64.png", 0, [] { return encodePng(drawIcon(64)); }},
       {"icon-128.png", 0, [] { return encodePng(drawIcon(128)); }},
+      // The browser build's installed app (its web app manifest).
+      {"icon-192.png", 0, [] { return encodePng(drawIcon(192)); }},
+      {"icon-512.png", 0, [] { return encodePng(drawIcon(512)); }},
       // The Windows executable's icon resource.
       {"icon.ico", 0, [] { return encodeIco({drawIcon(16), drawIcon(32), drawIcon(48), drawIcon(256)}); }},
   };

@@ -1,0 +1,75 @@
+# The browser build: Debian's emscripten against an SDK of static SDL 2, sdl12-compat and
+# SDL_mixer built from Debian's source packages (tools/web-sdk.sh, kept in the user's cache
+# folder), configured with cmake/web.cmake in build-web/.
+#   make test-web     first checks that a missing or wrong WEB_SDK stops the configure step
+#                     naming it; then builds, runs the suite headless under node (the tests
+#                     labelled `threads` left out: a build without threads cannot run them),
+#                     packs the zip and checks it (tools/web-check.sh), and plays the page in
+#                     Debian's headless chromium from a loopback server (tests/web/, driven by
+#                     puppeteer-core from npm, pinned by tests/web/package-lock.json).
+#   make package-web  bubblegrid-VERSION-web.zip here, built in build-web/ (which starts afresh
+#                     when the SDK's folder changes).
+# node proves the game's code and the suite as wasm; chromium proves the page, its input, sound
+# and offline start, but not other browsers, a real phone's touch or a real pad.
+
+# Rules here must not take over the default goal of the Makefile that includes this file.
+web_default_goal := $(.DEFAULT_GOAL)
+
+WEB_PACKAGES := emscripten binaryen dpkg-dev autotools-dev debian-archive-keyring googletest \
+  unzip chromium
+TEST_PACKAGES += $(WEB_PACKAGES)
+TEST_RUNS += test-web
+
+.PHONY: test-web test-web-sdk-errors web-configure package-web clean-web
+
+# A configure step without a usable SDK must fail, and its message must name WEB_SDK: unset, a
+# folder that is not there, and a folder without SDL in it.
+web_errors := build-web-sdk-errors
+test-web-sdk-errors:
+	@tools/deps.sh emscripten
+	@rm -rf $(web_errors) && mkdir -p $(web_errors) && \
+	for sdk in "" /nonexistent/sdk "$(CURDIR)/assets"; do \
+	  rm -rf $(web_errors)/build; \
+	  if out=$$(env -u WEB_SDK cmake -S . -B $(web_errors)/build \
+	      -DCMAKE_TOOLCHAIN_FILE=cmake/web.cmake -DWEB_SDK="$$sdk" 2>&1); then \
+	    echo "test-web: configured with WEB_SDK='$$sdk'"; exit 1; \
+	  fi; \
+	  if ! echo "$$out" | grep -A4 '^CMake Error at .*web.cmake' | grep -q WEB_SDK; then \
+	    echo "$$out"; echo "test-web: the error with WEB_SDK='$$sdk' does not name it"; exit 1; \
+	  fi; \
+	  echo "test-web: WEB_SDK='$$sdk' stops the configure step, naming it"; \
+	done; \
+	rm -rf $(web_errors)
+
+web-configure:
+	@tools/deps.sh $(WEB_PACKAGES)
+	@# A node from elsewhere (NodeSource's) brings its own npm, which Debian's npm conflicts with.
+	@command -v npm >/dev/null || tools/deps.sh npm
+	sdk=$$(tools/web-sdk.sh) && \
+	{ grep -qxF "WEB_SDK:PATH=$$sdk" build-web/CMakeCache.txt 2>/dev/null || rm -rf build-web; } && \
+	cmake -S . -B build-web -DCMAKE_BUILD_TYPE=MinSizeRel -DCMAKE_TOOLCHAIN_FILE=cmake/web.cmake \
+	  -DWEB_SDK="$$sdk" -DBUBBLEGRID_TESTS=ON
+
+# The browser test's own npm packages, exactly as the lock file pins them.
+build-web/browser/node_modules/.package-lock.json: tests/web/package.json tests/web/package-lock.json
+	mkdir -p build-web/browser
+	cp tests/web/package.json tests/web/package-lock.json build-web/browser/
+	cd build-web/browser && npm ci --no-audit --no-fund --ignore-scripts
+
+test-web: test-web-sdk-errors web-configure
+	cmake --build build-web -j $(JOBS)
+	cd build-web && $(HEADLESS) $(CTEST) -LE threads
+	cmake --build build-web --target web-check
+	$(MAKE) build-web/browser/node_modules/.package-lock.json
+	node tests/web/browser_test.mjs \
+	  build-web/bubblegrid-*-web.zip build-web/browser
+
+package-web: web-configure
+	cmake --build build-web -j $(JOBS) --target web-package
+	cp build-web/bubblegrid-*-web.zip .
+
+clean: clean-web
+clean-web:
+	rm -f bubblegrid-*-web.zip
+
+.DEFAULT_GOAL := $(web_default_goal)

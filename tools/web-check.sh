@@ -1,0 +1,109 @@
+#!/usr/bin/env bash
+# Checks the browser package: the zip's layout (index.html at its root, the game, the manifest,
+# its icons, the service worker, the manual and every licence), that every link of the page, the
+# manifest and the worker is relative and names a file in the zip, that the worker keeps every
+# file under a cache named for the release, and the page's weight, every file gzipped.
+set -euo pipefail
+
+limit_kb=700
+
+usage() {
+  cat <<USAGE
+usage: tools/web-check.sh ZIP
+  Checks bubblegrid-VERSION-web.zip and prints each file's size, raw and gzipped (gzip -9).
+  Fails if the page weighs more than $limit_kb KB gzipped, all files together.
+USAGE
+}
+case "${1:-}" in
+  --help) usage; exit 0 ;;
+  -* | "") usage >&2; exit 2 ;;
+esac
+[ $# -eq 1 ] || { usage >&2; exit 2; }
+zip=$(realpath "$1")
+[ -f "$zip" ] || { echo "web-check: no $1" >&2; exit 1; }
+
+failures=0
+fail() { echo "web-check: FAIL: $*" >&2; failures=$((failures + 1)); }
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+unzip -q "$zip" -d "$work"
+cd "$work"
+
+version=$(basename "$zip" | sed -n 's/^bubblegrid-\(.*\)-web\.zip$/\1/p')
+[ -n "$version" ] || fail "the zip's name is not bubblegrid-VERSION-web.zip"
+
+expected="LICENSE.SDL2.txt LICENSE.SDL_mixer.txt LICENSE.sdl12-compat.txt LICENSE.txt
+bubblegrid.js bubblegrid.wasm icon-192.png icon-512.png index.html manifest.webmanifest
+manual.txt sw.js"
+have=$(find . -type f | sed 's|^\./||' | LC_ALL=C sort | tr '\n' ' ')
+want=$(echo $expected | tr ' ' '\n' | LC_ALL=C sort | tr '\n' ' ')
+[ "$have" = "$want" ] || fail "the zip holds [$have], not [$want]"
+[ -z "$(find . -mindepth 1 -type d)" ] || fail "the zip has folders: everything sits at its root"
+
+# Every link of the page: relative, and to a file that is there.
+links=$( { grep -o '\(src\|href\)="[^"]*"' index.html | sed 's/^[a-z]*="\(.*\)"$/\1/'
+  grep -o "script\.src = '[^']*'" index.html | sed "s/.*'\(.*\)'/\1/"
+  grep -o "register('[^']*')" index.html | sed "s/.*'\(.*\)'.*/\1/"; } | sort -u)
+[ -n "$links" ] || fail "index.html links nothing"
+for link in $links; do
+  case "$link" in
+    /* | *://* | //*) fail "index.html links $link, which is not relative" ;;
+    *) [ -f "$link" ] || fail "index.html links $link, which is not in the zip" ;;
+  esac
+done
+for name in bubblegrid.js manifest.webmanifest sw.js; do
+  grep -qF "$name" <<<"$links" || fail "index.html does not link $name"
+done
+
+# The manifest: what an install needs, relative, its icons there at their sizes.
+node - manifest.webmanifest "$version" <<'JS' || fail "the manifest is not as an install needs it"
+const fs = require('fs');
+const [file, version] = process.argv.slice(2);
+const m = JSON.parse(fs.readFileSync(file, 'utf8'));
+const problems = [];
+for (const key of ['name', 'short_name', 'start_url', 'display', 'orientation', 'theme_color', 'icons']) {
+  if (!m[key]) problems.push(`no ${key}`);
+}
+if (/^\/|:\/\//.test(m.start_url || '')) problems.push(`start_url ${m.start_url} is not relative`);
+if (!['standalone', 'fullscreen'].includes(m.display)) problems.push(`display ${m.display}`);
+if (!/^landscape/.test(m.orientation || '')) problems.push(`orientation ${m.orientation}`);
+if (m.version !== version) problems.push(`version ${m.version}, the zip's is ${version}`);
+for (const size of [192, 512]) {
+  const icon = (m.icons || []).find((i) => i.sizes === `${size}x${size}`);
+  if (!icon) { problems.push(`no ${size} px icon`); continue; }
+  if (/^\/|:\/\//.test(icon.src) || !fs.existsSync(icon.src)) { problems.push(`icon ${icon.src}`); continue; }
+  const png = fs.readFileSync(icon.src);
+  if (png.readUInt32BE(16) !== size || png.readUInt32BE(20) !== size) problems.push(`${icon.src} is not ${size} px`);
+}
+if (problems.length) { console.error(problems.join('\n')); process.exit(1); }
+JS
+
+# The worker keeps every file of the page, under a name with the release in it.
+grep -qF "'$version'" sw.js || grep -qF "+ '$version'" sw.js || grep -qF "$version" sw.js ||
+  fail "sw.js's cache name does not carry the version $version"
+for file in $expected; do
+  [ "$file" = sw.js ] && continue
+  grep -qF "'$file'" sw.js || fail "sw.js does not keep $file"
+done
+grep -qF "'./'" sw.js || fail "sw.js does not keep the folder's own address ./"
+
+# The weight.
+total_raw=0
+total_gz=0
+printf '%-26s %10s %10s\n' file bytes gzipped
+for file in $(echo $expected); do
+  raw=$(stat -c %s "$file")
+  gz=$(gzip -9 -c "$file" | wc -c)
+  total_raw=$((total_raw + raw))
+  total_gz=$((total_gz + gz))
+  printf '%-26s %10d %10d\n' "$file" "$raw" "$gz"
+done
+printf '%-26s %10d %10d  (%d KB gzipped, at most %d KB)\n' all "$total_raw" "$total_gz" \
+  $(((total_gz + 1023) / 1024)) "$limit_kb"
+[ "$total_gz" -le $((limit_kb * 1024)) ] || fail "the page weighs more than $limit_kb KB gzipped"
+
+if [ "$failures" -ne 0 ]; then
+  echo "web-check: $failures check(s) failed for $(basename "$zip")" >&2
+  exit 1
+fi
+echo "web-check: $(basename "$zip") is whole"
