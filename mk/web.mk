@@ -7,8 +7,10 @@
 #                     packs the zip and checks it (tools/web-check.sh), and plays the page in
 #                     Debian's headless chromium from a loopback server (tests/web/, driven by
 #                     puppeteer-core from npm, pinned by tests/web/package-lock.json).
+#                     Part of `make test`.
 #   make package-web  bubblegrid-VERSION-web.zip here, built in build-web/ (which starts afresh
 #                     when the SDK's folder changes).
+#   make bench-web    the first board after navigation and the idle page's busy share.
 # node proves the game's code and the suite as wasm; chromium proves the page, its input, sound
 # and offline start, but not other browsers, a real phone's touch or a real pad.
 
@@ -20,7 +22,7 @@ WEB_PACKAGES := emscripten binaryen dpkg-dev autotools-dev debian-archive-keyrin
 TEST_PACKAGES += $(WEB_PACKAGES)
 TEST_RUNS += test-web
 
-.PHONY: test-web test-web-sdk-errors web-configure package-web clean-web
+.PHONY: test-web test-web-sdk-errors web-configure package-web bench-web clean-web
 
 # A configure step without a usable SDK must fail, and its message must name WEB_SDK: unset, a
 # folder that is not there, and a folder without SDL in it.
@@ -63,6 +65,14 @@ test-web: test-web-sdk-errors web-configure
 	$(MAKE) build-web/browser/node_modules/.package-lock.json
 	node tests/web/browser_test.mjs \
 	  build-web/bubblegrid-*-web.zip build-web/browser
+
+# What a player notices, beside the page weight web-check prints: the first board after
+# navigation and the idle main thread's busy share (bench/web_figures.mjs). Not part of
+# `make test`.
+bench-web: web-configure
+	cmake --build build-web -j $(JOBS) --target web-check
+	$(MAKE) build-web/browser/node_modules/.package-lock.json
+	node bench/web_figures.mjs build-web/bubblegrid-*-web.zip build-web/browser
 
 package-web: web-configure
 	cmake --build build-web -j $(JOBS) --target web-package

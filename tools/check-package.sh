@@ -71,6 +71,7 @@ share/doc/bubblegrid/docs/opendingux.md
 share/doc/bubblegrid/docs/performance.md
 share/doc/bubblegrid/docs/portmaster.md
 share/doc/bubblegrid/docs/screenshot.png
+share/doc/bubblegrid/docs/web.md
 share/doc/bubblegrid/docs/windows.md
 share/icons/hicolor/128x128/apps/bubblegrid.png
 share/icons/hicolor/32x32/apps/bubblegrid.png
