@@ -51,7 +51,10 @@ const Sint16 kHalf = 16384;
 
 Sint16 PadButtonIn(Uint8 layout, Uint8 button) {
   if (layout == kStandardPads) {
-    return button < sizeof kStandardButtons ? kStandardButtons[button] : -1;
+    if (button >= sizeof kStandardButtons) {
+      return -1;
+    }
+    return kStandardButtons[button];
   }
   if (button >= sizeof kPadButtons) {
     return -1;
