@@ -3,8 +3,8 @@
 # Debian's emscripten: SDL 2 from bookworm's libsdl2 source package, the SDL 1.2 on top of it
 # from trixie's sdl12-compat (tools/sdl12-compat-source.sh), SDL_mixer 1.2 from bookworm's
 # sdl-mixer1.2 for WAV only, and GoogleTest from the host's googletest package, all static, no
-# threads, in one prefix. The sources are fetched by apt with a state of its own (lists, status,
-# cache and a sources list holding one deb-src line), so the system's apt setup stays as it was.
+# threads, in one prefix. The sources are fetched by tools/debian-source.sh, with an apt state of
+# its own, so the system's apt setup stays as it was.
 #
 # Where the web differs from a Linux build of the same sources:
 #  - Debian's emcc finds its JavaScript modules only through NODE_PATH=/usr/share/nodejs.
@@ -58,6 +58,7 @@ sdl-mixer1.2 $mixer_version
 googletest $gtest_version
 emscripten $emscripten_version
 sdl12-compat-source.sh $(sha256sum "$here/sdl12-compat-source.sh" | cut -d' ' -f1)
+debian-source.sh $(sha256sum "$here/debian-source.sh" | cut -d' ' -f1)
 sdl12-compat-static.patch $(sha256sum "$here/sdl12-compat-static.patch" | cut -d' ' -f1)
 sdl2-web.patch $(sha256sum "$here/sdl2-web.patch" | cut -d' ' -f1)
 web-sdk.sh $(sha256sum "$0" | cut -d' ' -f1)"
@@ -69,42 +70,18 @@ say() { echo "web-sdk: $*" >&2; }
 fail() { say "$*"; exit 1; }
 started=$SECONDS
 
-# The system's archive, bookworm's sources.
-uri=http://deb.debian.org/debian
-sources=/etc/apt/sources.list.d/debian.sources
-if [ -r "$sources" ]; then
-  named=$(awk '$1 == "URIs:" { print $2; exit }' "$sources")
-  uri=${named:-$uri}
-fi
-keyring=/usr/share/keyrings/debian-archive-keyring.gpg
-[ -r "$keyring" ] || fail "cannot read $keyring (package debian-archive-keyring)"
-
 # The folder is built afresh: only an earlier SDK, a broken-off build of one or an empty folder
 # may be cleared.
 if [ -d "$sdk" ] && [ -n "$(ls -A "$sdk")" ] && [ ! -f "$sdk/sdk.txt" ] && [ ! -d "$sdk/build" ]; then
   fail "$sdk is neither empty nor an SDK that this script built: not clearing it"
 fi
 rm -rf "$sdk"
-state=$sdk/build/apt
 work=$sdk/build
-mkdir -p "$state/lists/partial" "$state/cache/archives/partial" "$state/sources.list.d"
-: > "$state/status"
-echo "deb-src [signed-by=$keyring] $uri bookworm main" > "$state/sources.list"
-apt_opts=(-q -o Dir::State::Lists="$state/lists" -o Dir::State::status="$state/status"
-  -o Dir::Cache="$state/cache" -o Dir::Etc::SourceList="$state/sources.list"
-  -o Dir::Etc::SourceParts="$state/sources.list.d")
-if [ "$(id -u)" -eq 0 ]; then
-  # apt's download user cannot reach a folder in root's home; it would fall back to root anyway.
-  apt_opts+=(-o APT::Sandbox::User=root)
-fi
-say "fetching libsdl2 $sdl2_version and sdl-mixer1.2 $mixer_version from $uri bookworm"
-apt-get "${apt_opts[@]}" update >&2
-(cd "$work" && apt-get "${apt_opts[@]}" source --download-only \
-  "libsdl2=$sdl2_version" "sdl-mixer1.2=$mixer_version" >&2)
-# dpkg-source checks each file against the .dsc, which apt checked against the signed index.
-dpkg-source -x "$work/libsdl2_$sdl2_version.dsc" "$work/sdl2" >&2
-(cd "$work/sdl2" && patch -p1 < "$here/sdl2-web.patch" >&2)
-dpkg-source -x "$work/sdl-mixer1.2_$mixer_version.dsc" "$work/mixer" >&2
+mkdir -p "$work"
+"$here/debian-source.sh" bookworm "$work" "libsdl2=$sdl2_version" "sdl-mixer1.2=$mixer_version"
+sdl2=$work/libsdl2
+mixer=$work/sdl-mixer1.2
+(cd "$sdl2" && patch -p1 < "$here/sdl2-web.patch" >&2)
 compat=$("$here/sdl12-compat-source.sh" "$work/compat")
 
 # -Oz throughout: the page's weight is what a player waits for.
@@ -117,14 +94,14 @@ mkdir -p "$sdk/include" "$sdk/lib/pkgconfig"
 {
   echo "/* SDL 2's entry points renamed, so that sdl12-compat may export the SDL_* names. */"
   sed -n 's/^SDL_DYNAPI_PROC([^,]*,\(SDL_[A-Za-z0-9_]*\),.*/#define \1 SDL2_\1/p' \
-    "$work/sdl2/src/dynapi/SDL_dynapi_procs.h" | sed 's/ SDL2_SDL_/ SDL2_/' | sort -u
+    "$sdl2/src/dynapi/SDL_dynapi_procs.h" | sed 's/ SDL2_SDL_/ SDL2_/' | sort -u
 } > "$rename"
 [ "$(grep -c '^#define' "$rename")" -gt 700 ] || fail "too few SDL 2 entry points in $rename"
 
 # SDL 2: what sdl12-compat uses of it and the browser has (video, events, audio, timers, the
 # Gamepad API as joysticks); no threads, no renderer but the software one, nothing else.
 say "building SDL 2 ($jobs jobs)"
-log emcmake cmake -S "$work/sdl2" -B "$work/sdl2-build" -DCMAKE_BUILD_TYPE=MinSizeRel \
+log emcmake cmake -S "$sdl2" -B "$work/sdl2-build" -DCMAKE_BUILD_TYPE=MinSizeRel \
   -DCMAKE_INSTALL_PREFIX="$sdk" -DCMAKE_C_FLAGS="-Oz -include $rename" \
   -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL2_DISABLE_SDL2MAIN=ON \
   -DSDL_THREADS=OFF -DSDL_PTHREADS=OFF -DSDL_ATOMIC=OFF \
@@ -146,7 +123,7 @@ log emcc -Oz -c "$compat/src/SDL12_compat.c" -o "$work/compat-build/SDL12_compat
 log emar rcs "$sdk/lib/libSDL.a" "$work/compat-build/SDL12_compat.o"
 cp "$compat"/include/SDL/*.h "$sdk/include/SDL/"
 cp "$compat/LICENSE.txt" "$sdk/LICENSE.sdl12-compat.txt"
-cp "$work/sdl2/LICENSE.txt" "$sdk/LICENSE.SDL2.txt"
+cp "$sdl2/LICENSE.txt" "$sdk/LICENSE.SDL2.txt"
 cat > "$sdk/lib/pkgconfig/sdl.pc" <<PC
 prefix=$sdk
 Name: sdl12_compat
@@ -173,19 +150,19 @@ chmod +x "$sdk/bin/sdl-config"
 
 # Sound effects from WAV files are all the game plays: no music formats, no libraries for them.
 say "building SDL_mixer $mixer_version"
-cp /usr/share/misc/config.sub /usr/share/misc/config.guess "$work/mixer/build-scripts/"
-(cd "$work/mixer" && log emconfigure ./configure --host=wasm32-unknown-emscripten \
+cp /usr/share/misc/config.sub /usr/share/misc/config.guess "$mixer/build-scripts/"
+(cd "$mixer" && log emconfigure ./configure --host=wasm32-unknown-emscripten \
   --prefix="$sdk" --disable-shared --enable-static --with-sdl-prefix="$sdk" --disable-sdltest \
   --disable-music-cmd --disable-music-wave --disable-music-mod --disable-music-mod-modplug \
   --disable-music-midi --disable-music-timidity-midi --disable-music-native-midi \
   --disable-music-fluidsynth-midi --disable-music-ogg --disable-music-flac --disable-music-mp3 \
   --disable-music-mp3-mad-gpl --disable-smpegtest)
 # The library and its header alone: its sample programs would need SDL linked by name.
-log emmake make -C "$work/mixer" build
-log emmake make -C "$work/mixer" -j "$jobs" build/libSDL_mixer.la
-log emmake make -C "$work/mixer" install-hdrs install-lib
+log emmake make -C "$mixer" build
+log emmake make -C "$mixer" -j "$jobs" build/libSDL_mixer.la
+log emmake make -C "$mixer" install-hdrs install-lib
 rm -f "$sdk"/lib/*.la
-cp "$work/mixer/COPYING" "$sdk/LICENSE.SDL_mixer.txt"
+cp "$mixer/COPYING" "$sdk/LICENSE.SDL_mixer.txt"
 cat > "$sdk/lib/pkgconfig/SDL_mixer.pc" <<PC
 prefix=$sdk
 Name: SDL_mixer
