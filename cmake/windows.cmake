@@ -78,8 +78,8 @@ endif()
 set(WINDOWS_EMULATOR "${WINDOWS_EMULATOR}" CACHE FILEPATH "Program that runs Windows executables here, wine64 (empty: none)")
 # wine runs the build's programs (the tests' discovery too) in a throwaway prefix of the build
 # folder's own, without its install prompts for .NET and Gecko and without its debug chatter.
-# A program that passed its tests and then took wine down as it ended runs once more
-# (tools/wine-run.sh).
+# A program that passed its tests and then took wine down as it ended, or that wine failed to
+# start, runs once more (tools/wine-run.sh).
 if(WINDOWS_EMULATOR)
   set(CMAKE_CROSSCOMPILING_EMULATOR env "WINEPREFIX=${CMAKE_BINARY_DIR}/wine-prefix"
     WINEDEBUG=-all "WINEDLLOVERRIDES=mscoree,mshtml=" bash "${CMAKE_CURRENT_LIST_DIR}/../tools/wine-run.sh"

@@ -1,15 +1,16 @@
 #!/bin/bash
-# tools/wine-run.sh with a stand-in for wine: only a SIGSEGV after passing tests runs again.
+# tools/wine-run.sh with a stand-in for wine: only a SIGSEGV after passing tests, or a failure
+# before anything was printed, runs again.
 run=${1:?usage: wine_run_test.sh WINE_RUN}
 dir=$(mktemp -d) || exit 1
 trap 'rm -rf "$dir"' EXIT
-# The stand-in prints its first line, then ends as its second says; from its second start on,
-# it prints and ends as the third and fourth say.
+# The stand-in prints its first line (nothing if it is empty), then ends as its second says; from
+# its second start on, it prints and ends as the third and fourth say.
 cat > "$dir/wine" <<'STANDIN'
 #!/bin/bash
 n=$(cat "$STANDIN_DIR/starts" 2>/dev/null || echo 0); echo $((n + 1)) > "$STANDIN_DIR/starts"
 if [ "$n" -eq 0 ]; then line=$1 end=$2; else line=$3 end=$4; fi
-echo "$line"
+[ -n "$line" ] && echo "$line"
 [ "$end" = segv ] && kill -SEGV $$
 exit "$end"
 STANDIN
@@ -24,7 +25,7 @@ while IFS='|' read -r line1 end1 line2 end2 want starts; do
   if [ "$got" != "$want" ] || [ "$(cat "$dir/starts")" != "$starts" ]; then
     echo "FAILED: '$line1' ending $end1: status $got (wanted $want), $(cat "$dir/starts") starts (wanted $starts)"
     failures=$((failures + 1))
-  elif ! grep -qxF "$line1" "$dir/out"; then
+  elif [ -n "$line1" ] && ! grep -qxF "$line1" "$dir/out"; then
     echo "FAILED: '$line1' ending $end1: its output was not passed on"
     failures=$((failures + 1))
   fi
@@ -36,6 +37,10 @@ done <<'CASES'
 [  PASSED  ] 3 tests.|0|x|0|0|1
 [  FAILED  ] 1 test, listed below:|1|[  PASSED  ] 3 tests.|0|1|1
 Segmentation fault before any test|segv|[  PASSED  ] 3 tests.|0|139|1
+|1|[  PASSED  ] 3 tests.|0|0|2
+|1||1|1|2
+|segv|[  FAILED  ] 1 test|1|1|2
+|0|[  PASSED  ] 3 tests.|0|0|1
 CASES
 [ "$failures" -eq 0 ] && echo "all cases as wanted"
 exit "$failures"
