@@ -34,6 +34,22 @@ extern "C" void __wrap_SDL_Delay(Uint32 ms) {
   __real_SDL_Delay(ms);
 }
 
+// Every SDL_PollEvent the event loop makes, held open a few milliseconds so that a present from
+// the tick's thread has time to land inside it if nothing keeps it out.
+std::atomic<bool> holdingPolls{false}, inPoll{false};
+std::atomic<int> presentsInPoll{0};
+extern "C" int __real_SDL_PollEvent(SDL_Event* event);
+extern "C" int __wrap_SDL_PollEvent(SDL_Event* event) {
+  if (!holdingPolls || std::this_thread::get_id() != loopThread) {
+    return __real_SDL_PollEvent(event);
+  }
+  inPoll = true;
+  const int got = __real_SDL_PollEvent(event);
+  __real_SDL_Delay(5);
+  inPoll = false;
+  return got;
+}
+
 namespace {
 
 const std::uint8_t kRight = 6, kStart = 8, kUp = 0, kB = 13;
@@ -158,6 +174,39 @@ TEST_F(Loop, StartButtonClosesTheMenuWithAPresentOfItsOwn) {
     EXPECT_EQ(Locked(GAME), 1);
     PushQuit();
   });
+}
+
+bool CountPresentInPoll(SDL_Surface*, Sint32, Sint32, Uint32, Uint32) {
+  if (inPoll) {
+    ++presentsInPoll;
+  }
+  return true;
+}
+
+TEST_F(Loop, WithTheCompatLibraryNoPresentRunsWhileTheLoopReadsEvents) {
+  // sdl12-compat's event pump may rebuild the window surface that a present draws to.
+  const bool compat = SDL_Linked_Version()->patch >= 50;
+  _timer = 20;
+  presentsInPoll = 0;
+  SetPresentHook(CountPresentInPoll);
+  holdingPolls = true;
+  Play([] {
+    WaitPresents(1);
+    PushButton(SDL_JOYBUTTONDOWN, kRight);  // a present every run
+    WaitPresents(31, 20000);
+    PushButton(SDL_JOYBUTTONUP, kRight);
+    PushQuit();
+  });
+  holdingPolls = false;
+  SetPresentHook(nullptr);
+  ASSERT_GE(Presents().size(), 31u);
+  if (compat) {
+    EXPECT_EQ(presentsInPoll, 0) << "a present ran while the loop read events";
+  } else {
+    // Classic SDL needs no lock there, and the console's loop, which never sleeps, would keep
+    // the tick waiting on it.
+    EXPECT_GT(presentsInPoll, 0) << kPlatform.name << ": the loop reads events under a lock";
+  }
 }
 
 TEST_F(Loop, TimerCallAfterStopDoesNothing) {

@@ -62,6 +62,25 @@ bool AsButton(const SDL_Event& key, SDL_Event& button) {
   return true;
 }
 
+bool IsCompatLibrary() {
+  // sdl12-compat's releases are 1.2.50 and later; classic SDL ended at 1.2.15.
+  return SDL_Linked_Version()->patch >= 50;
+}
+
+// sdl12-compat draws through an SDL 2 renderer, and its event pump rebuilds the renderer's
+// window surface when the window manager resizes the window (after F11, say). A present from
+// the tick's thread in the middle of that corrupts the heap, so with that library the loop
+// reads events under the tick's lock. Classic SDL resizes only in SDL_SetVideoMode, which the
+// game calls under that lock already; and the console's loop, which never sleeps, would keep
+// the tick waiting on it.
+bool NextEvent(SDL_Event& event, bool underTickLock) {
+  if (!underTickLock) {
+    return SDL_PollEvent(&event) != 0;
+  }
+  ScopedLock hold(tickLock);
+  return SDL_PollEvent(&event) != 0;
+}
+
 void QuitEvent() {
   StopTick();
   SleepWhenSilent(false);  // freeing a chunk takes the device's lock, which a rest holds
@@ -146,9 +165,10 @@ void EventLoop() {
   // A pad's events come from no descriptor of ours: with one open, the loop naps.
   const bool waits = kPlatform.waitOnWindow != 0 &&
                      !(SDL_NumJoysticks() > 0 && SDL_JoystickOpened(0) != 0) && OpenWindowWait();
+  const bool underTickLock = IsCompatLibrary();
   while (done == 0) {
     PushQuitOnSignal();
-    while (SDL_PollEvent(&event) != 0) {
+    while (NextEvent(event, underTickLock)) {
       if (HandleEvent(event)) {
         return;
       }
@@ -167,8 +187,8 @@ void EventLoop() {
 void QuietWhenIdle() {
   SkipSamePresents(kPlatform.skipSamePresents != 0);
   SleepWhenSilent(kPlatform.silentSoundRests != 0);
-  // Classic SDL polls; the desktop library (1.2.50 and later) sleeps until a timer is due.
-  SlackenIdleTimer(SDL_Linked_Version()->patch < 50 ? kPlatform.idleTimerSlackMs : 0);
+  // Classic SDL polls; sdl12-compat sleeps until a timer is due.
+  SlackenIdleTimer(IsCompatLibrary() ? 0 : kPlatform.idleTimerSlackMs);
 }
 
 int GameMain() {
