@@ -5,8 +5,8 @@
 #   - it dies of SIGSEGV as the program ends, after every test in it has passed (about once in
 #     1,500 programs, only with other programs running beside it; the cause is not known);
 #   - it ends with status 1 before the program starts, having failed to map the shared user data
-#     at its fixed address (about once in 4,000 programs; its message is one of the "err" lines
-#     WINEDEBUG=-all leaves out). Every program run here is a GoogleTest program, which prints
+#     at its fixed address (3 times in about 40,000 starts here; its message is one of the "err"
+#     lines WINEDEBUG=-all leaves out). Every program run here is a GoogleTest program, which prints
 #     before its first test, or its list of tests, so a failure with nothing printed is this one.
 # Such a run is made once more, and its outcome is the one that counts. Any other outcome, a
 # failed test among them, stands as it is.
