@@ -1,7 +1,8 @@
 // A desktop pad in the layout Linux gives common pads through SDL, or in the browser's standard
-// gamepad layout, as console buttons and the four directions of the console's stick. Windows' joystick driver (winmm, in classic SDL) gives
-// an Xbox-style pad the same buttons 0..7, hat 0 and axes 0 and 1; only what is not read here
-// differs (both triggers on axis 2, the right stick on axes 3 and 4 the other way round).
+// gamepad layout, as console buttons and the four directions of the console's stick. Windows'
+// joystick driver (winmm, in classic SDL) gives an Xbox-style pad the same buttons 0..7, hat 0
+// and axes 0 and 1; only what is not read here differs (both triggers on axis 2, the right stick
+// on axes 3 and 4 the other way round).
 #include "input/buttons.h"
 #include "platform/platform.h"
 

@@ -26,7 +26,7 @@ struct Platform {
   const char* name;    // "desktop", "gp2x", "opk", "portmaster", "windows" or "web"
   Uint8 idleSleepMs;   // the loop's nap when no event is pending; 0: it never sleeps
   Uint8 keyLayout;     // a KeyLayout
-  Uint8 desktopPads;   // 1: an opened joystick is read in the layout Linux gives common pads
+  Uint8 desktopPads;   // 1: an opened joystick is read as a desktop pad, in padLayout
   Uint8 handOver;      // 1: the exit replaces the process with the console's menu program
   Uint8 desktop;       // 1: a window to switch to, a visible pointer, the desktop library's hints
   Uint8 skipSamePresents;  // 1: a present of the picture already shown is left out
