@@ -2,9 +2,8 @@
 # Builds the SDK for the Windows build (cmake/windows.cmake) from Debian's own sources: classic
 # SDL 1.2.15 and SDL_mixer 1.2.12 from their source packages, and GoogleTest from the host's
 # googletest package, cross-built with mingw-w64's posix-thread compilers into static libraries
-# in one prefix. The sources are fetched by apt with a state of its own (lists, status, cache
-# and a sources list holding one deb-src line for the archive and suite the system already
-# uses), so the system's apt configuration stays as it was.
+# in one prefix. The sources are fetched by tools/debian-source.sh, with an apt state of its
+# own, so the system's apt configuration stays as it was.
 set -euo pipefail
 
 usage() {
@@ -39,7 +38,8 @@ key="libsdl1.2 $sdl_version
 sdl-mixer1.2 $mixer_version
 googletest $gtest_version
 $host-g++-posix $compiler
-windows-sdk.sh $(sha256sum "$0" | cut -d' ' -f1)"
+windows-sdk.sh $(sha256sum "$0" | cut -d' ' -f1)
+debian-source.sh $(sha256sum "$here/debian-source.sh" | cut -d' ' -f1)"
 if [ -f "$sdk/sdk.txt" ] && [ "$(cat "$sdk/sdk.txt")" = "$key" ]; then
   echo "$sdk"
   exit 0
@@ -47,41 +47,18 @@ fi
 say() { echo "windows-sdk: $*" >&2; }
 fail() { say "$*"; exit 1; }
 
-# The one suite the system's own sources name first, as a source line.
-sources=/etc/apt/sources.list.d/debian.sources
-[ -r "$sources" ] || fail "cannot read $sources"
-field() { awk -v f="$1:" '$1 == f { $1 = ""; sub(/^ /, ""); print; exit }' "$sources"; }
-uri=$(field URIs | cut -d' ' -f1)
-suite=$(field Suites | cut -d' ' -f1)
-keyring=$(field Signed-By)
-[ -n "$uri" ] && [ -n "$suite" ] || fail "no URIs or Suites in $sources"
-signed=${keyring:+ [signed-by=$keyring]}
-
 # The folder is built afresh: only an earlier SDK, a broken-off build of one or an empty folder
 # may be cleared.
-if [ -d "$sdk" ] && [ -n "$(ls -A "$sdk")" ] && [ ! -f "$sdk/sdk.txt" ] && [ ! -d "$sdk/apt" ]; then
+if [ -d "$sdk" ] && [ -n "$(ls -A "$sdk")" ] && [ ! -f "$sdk/sdk.txt" ] && [ ! -d "$sdk/build" ]; then
   fail "$sdk is neither empty nor an SDK that this script built: not clearing it"
 fi
 rm -rf "$sdk"
-state=$sdk/apt
 work=$sdk/build
-mkdir -p "$state/lists/partial" "$state/cache/archives/partial" "$state/sources.list.d" "$work"
-: > "$state/status"
-echo "deb-src$signed $uri $suite main" > "$state/sources.list"
-apt_opts=(-q -o Dir::State::Lists="$state/lists" -o Dir::State::status="$state/status"
-  -o Dir::Cache="$state/cache" -o Dir::Etc::SourceList="$state/sources.list"
-  -o Dir::Etc::SourceParts="$state/sources.list.d")
-if [ "$(id -u)" -eq 0 ]; then
-  # apt's download user cannot reach a folder in root's home; it would fall back to root anyway.
-  apt_opts+=(-o APT::Sandbox::User=root)
-fi
-say "fetching libsdl1.2 $sdl_version and sdl-mixer1.2 $mixer_version from $uri $suite"
-apt-get "${apt_opts[@]}" update >&2
-(cd "$work" && apt-get "${apt_opts[@]}" source --download-only \
-  "libsdl1.2=$sdl_version" "sdl-mixer1.2=$mixer_version" >&2)
-# dpkg-source checks each file against the .dsc, which apt checked against the signed index.
-dpkg-source -x "$work/libsdl1.2_$sdl_version.dsc" "$work/sdl" >&2
-dpkg-source -x "$work/sdl-mixer1.2_$mixer_version.dsc" "$work/mixer" >&2
+mkdir -p "$work"
+# Both versions are bookworm's.
+"$here/debian-source.sh" bookworm "$work" "libsdl1.2=$sdl_version" "sdl-mixer1.2=$mixer_version"
+mv "$work/libsdl1.2" "$work/sdl"
+mv "$work/sdl-mixer1.2" "$work/mixer"
 
 export CC=$host-gcc-posix CXX=$host-g++-posix AR=$host-ar RANLIB=$host-ranlib STRIP=$host-strip
 export PKG_CONFIG_LIBDIR=$sdk/lib/pkgconfig PKG_CONFIG_PATH=
@@ -130,7 +107,7 @@ cmake --install "$work/gtest" >> "$work/gtest.log" 2>&1 || { tail -30 "$work/gte
 for lib in libSDL.a libSDLmain.a libSDL_mixer.a libgtest.a libgtest_main.a; do
   [ -f "$sdk/lib/$lib" ] || fail "$lib was not built"
 done
-rm -rf "$work" "$state/cache" "$state/lists"
+rm -rf "$work"
 echo "$key" > "$sdk/sdk.txt"
 say "$(pkg-config --modversion sdl) and SDL_mixer $(pkg-config --modversion SDL_mixer) in $sdk:" \
   "$(pkg-config --libs sdl SDL_mixer)"
