@@ -212,6 +212,27 @@ function watchAudio(page) {
 }
 const audioStates = (page) => page.evaluate(() => window.__contexts.map((c) => c.state).join(' '));
 
+// Selects a pair of neighbours of one colour with one press (`verb`, done by `press` at a page
+// point) and pops it with a second on the same bubble; `between` runs once the pair is selected.
+async function selectAndPop(page, seen, name, verb, press, between = async () => {}) {
+  const first = seen.picture;
+  const pair = findPair(first);
+  expect(pair !== null, `${name}: the board has two neighbouring bubbles of one colour`);
+  const [x, y] = cellMiddle(seen.place, pair[0]);
+  await press(x, y);
+  await sleep(400);
+  const selected = readPicture(await screenshot(page, `${name}-selected`), seen.place);
+  const [pc, pr] = pair[1];
+  expect(region(selected, 32 * pc, 32 * pr + 16, 32, 4) !== region(first, 32 * pc, 32 * pr + 16, 32, 4),
+    `${name}: a ${verb} selects the group (its partner's tiles change)`);
+  await between();
+  await press(x, y);
+  await sleep(400);
+  const popped = readPicture(await screenshot(page, `${name}-popped`), seen.place);
+  expect(bubbleLook(popped, ...pair[0]) !== bubbleLook(first, ...pair[0]), `${name}: a second ${verb} pops the group`);
+  expect(scoreArea(popped) !== scoreArea(first), `${name}: the score changes`);
+}
+
 async function desktop(browser, url) {
   const page = await browser.newPage();
   const errors = [];
@@ -227,22 +248,10 @@ async function desktop(browser, url) {
   expect(/suspended/.test(await audioStates(page)), `desktop: sound waits for a gesture (${await audioStates(page)})`);
 
   // A mouse game: a click selects the pair, a second click on it pops it.
-  const first = seen.picture;
-  const pair = findPair(first);
-  expect(pair !== null, 'desktop: the board has two neighbouring bubbles of one colour');
-  const [x, y] = cellMiddle(seen.place, pair[0]);
-  await page.mouse.click(x, y);
-  await sleep(400);
-  const selected = readPicture(await screenshot(page, 'desktop-selected'), seen.place);
-  const partner = pair[1];
-  expect(region(selected, 32 * partner[0], 32 * partner[1] + 16, 32, 4) !==
-    region(first, 32 * partner[0], 32 * partner[1] + 16, 32, 4), 'desktop: a click selects the group (its tiles change)');
-  expect(/running/.test(await audioStates(page)), `desktop: sound runs after the first click (${await audioStates(page)})`);
-  await page.mouse.click(x, y);
-  await sleep(400);
-  const popped = readPicture(await screenshot(page, 'desktop-popped'), seen.place);
-  expect(bubbleLook(popped, ...pair[0]) !== bubbleLook(first, ...pair[0]), 'desktop: a second click pops the group');
-  expect(scoreArea(popped) !== scoreArea(first), 'desktop: the score changes');
+  const first = seen.picture;  // score 0
+  await selectAndPop(page, seen, 'desktop', 'click', (x, y) => page.mouse.click(x, y), async () => {
+    expect(/running/.test(await audioStates(page)), `desktop: sound runs after the first click (${await audioStates(page)})`);
+  });
 
   // A held arrow key: the frame walks right along one row.
   const [hx, hy] = cellMiddle(seen.place, [2, 3]);
@@ -335,21 +344,7 @@ async function phone(browser, url) {
   const seen = await waitForBoard(page, 'phone-board');
   expect(seen.board, 'phone: the board appears');
   checkFit(seen, 'phone 844 x 390 at 3 device pixels');
-  const first = seen.picture;
-  const pair = findPair(first);
-  expect(pair !== null, 'phone: the board has two neighbouring bubbles of one colour');
-  const [x, y] = cellMiddle(seen.place, pair[0]);
-  await page.touchscreen.tap(x, y);
-  await sleep(400);
-  const selected = readPicture(await screenshot(page, 'phone-selected'), seen.place);
-  const partner = pair[1];
-  expect(region(selected, 32 * partner[0], 32 * partner[1] + 16, 32, 4) !==
-    region(first, 32 * partner[0], 32 * partner[1] + 16, 32, 4), 'phone: a tap selects the group');
-  await page.touchscreen.tap(x, y);
-  await sleep(400);
-  const popped = readPicture(await screenshot(page, 'phone-popped'), seen.place);
-  expect(bubbleLook(popped, ...pair[0]) !== bubbleLook(first, ...pair[0]) && scoreArea(popped) !== scoreArea(first),
-    'phone: a second tap pops it and the score changes');
+  await selectAndPop(page, seen, 'phone', 'tap', (x, y) => page.touchscreen.tap(x, y));
   const scrolled = await page.evaluate(() => [window.scrollX, window.scrollY, document.documentElement.scrollHeight <= window.innerHeight]);
   expect(scrolled[0] === 0 && scrolled[1] === 0 && scrolled[2], 'phone: the page does not scroll');
   await page.close();
