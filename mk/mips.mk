@@ -29,18 +29,9 @@ TEST_RUNS += test-mips
 mips_errors := build-mips-sdk-errors
 test-mips-sdk-errors:
 	@rm -rf $(mips_errors) && mkdir -p $(mips_errors)/no-sysroot/bin && \
-	touch $(mips_errors)/no-sysroot/bin/mipsel-linux-gnu-g++ && \
-	for sdk in "" /nonexistent/sdk "$(CURDIR)/assets" "$(CURDIR)/$(mips_errors)/no-sysroot"; do \
-	  rm -rf $(mips_errors)/build; \
-	  if out=$$(env -u OPENDINGUX_SDK cmake -S . -B $(mips_errors)/build \
-	      -DCMAKE_TOOLCHAIN_FILE=cmake/opendingux.cmake -DOPENDINGUX_SDK="$$sdk" 2>&1); then \
-	    echo "test-mips: configured with OPENDINGUX_SDK='$$sdk'"; exit 1; \
-	  fi; \
-	  if ! echo "$$out" | grep -A4 '^CMake Error at .*opendingux.cmake' | grep -q OPENDINGUX_SDK; then \
-	    echo "$$out"; echo "test-mips: the error with OPENDINGUX_SDK='$$sdk' does not name it"; exit 1; \
-	  fi; \
-	  echo "test-mips: OPENDINGUX_SDK='$$sdk' stops the configure step, naming it"; \
-	done; \
+	touch $(mips_errors)/no-sysroot/bin/mipsel-linux-gnu-g++
+	@tools/sdk-errors.sh test-mips opendingux OPENDINGUX_SDK opendingux $(mips_errors) \
+	  "" /nonexistent/sdk "$(CURDIR)/assets" "$(CURDIR)/$(mips_errors)/no-sysroot"
 	rm -rf $(mips_errors)
 
 test-mips: test-mips-sdk-errors

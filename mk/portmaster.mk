@@ -35,19 +35,10 @@ test-portmaster-sdk-errors:
 	@rm -rf $(pm_errors) && mkdir -p $(pm_errors)/no-sysroot/bin && \
 	touch $(pm_errors)/no-sysroot/bin/aarch64-linux-gnu-g++ && \
 	mkdir -p $(pm_errors)/no-compiler/sysroot/usr/include/SDL && \
-	touch $(pm_errors)/no-compiler/sysroot/usr/include/SDL/SDL.h && \
-	for sdk in "" /nonexistent/sdk "$(CURDIR)/assets" "$(CURDIR)/$(pm_errors)/no-sysroot" \
-	    "$(CURDIR)/$(pm_errors)/no-compiler"; do \
-	  rm -rf $(pm_errors)/build; \
-	  if out=$$(env -u PORTMASTER_SDK cmake -S . -B $(pm_errors)/build \
-	      -DCMAKE_TOOLCHAIN_FILE=cmake/portmaster.cmake -DPORTMASTER_SDK="$$sdk" 2>&1); then \
-	    echo "test-portmaster: configured with PORTMASTER_SDK='$$sdk'"; exit 1; \
-	  fi; \
-	  if ! echo "$$out" | grep -A4 '^CMake Error at .*\(portmaster\|handheld-target\).cmake' | grep -q PORTMASTER_SDK; then \
-	    echo "$$out"; echo "test-portmaster: the error with PORTMASTER_SDK='$$sdk' does not name it"; exit 1; \
-	  fi; \
-	  echo "test-portmaster: PORTMASTER_SDK='$$sdk' stops the configure step, naming it"; \
-	done; \
+	touch $(pm_errors)/no-compiler/sysroot/usr/include/SDL/SDL.h
+	@tools/sdk-errors.sh test-portmaster portmaster PORTMASTER_SDK '\(portmaster\|handheld-target\)' \
+	  $(pm_errors) "" /nonexistent/sdk "$(CURDIR)/assets" "$(CURDIR)/$(pm_errors)/no-sysroot" \
+	  "$(CURDIR)/$(pm_errors)/no-compiler"
 	rm -rf $(pm_errors)
 
 test-portmaster: test-portmaster-sdk-errors build

@@ -29,18 +29,7 @@ TEST_RUNS += test-web
 web_errors := build-web-sdk-errors
 test-web-sdk-errors:
 	@tools/deps.sh emscripten
-	@rm -rf $(web_errors) && mkdir -p $(web_errors) && \
-	for sdk in "" /nonexistent/sdk "$(CURDIR)/assets"; do \
-	  rm -rf $(web_errors)/build; \
-	  if out=$$(env -u WEB_SDK cmake -S . -B $(web_errors)/build \
-	      -DCMAKE_TOOLCHAIN_FILE=cmake/web.cmake -DWEB_SDK="$$sdk" 2>&1); then \
-	    echo "test-web: configured with WEB_SDK='$$sdk'"; exit 1; \
-	  fi; \
-	  if ! echo "$$out" | grep -A4 '^CMake Error at .*web.cmake' | grep -q WEB_SDK; then \
-	    echo "$$out"; echo "test-web: the error with WEB_SDK='$$sdk' does not name it"; exit 1; \
-	  fi; \
-	  echo "test-web: WEB_SDK='$$sdk' stops the configure step, naming it"; \
-	done; \
+	@tools/sdk-errors.sh test-web web WEB_SDK web $(web_errors) "" /nonexistent/sdk "$(CURDIR)/assets"
 	rm -rf $(web_errors)
 
 web-configure:

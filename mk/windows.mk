@@ -28,18 +28,8 @@ windows_wine := WINEPREFIX="$(CURDIR)/build-windows/wine-prefix" WINEDEBUG=-all 
 # unset, a folder that is not there, and a folder without SDL in it.
 windows_errors := build-windows-sdk-errors
 test-windows-sdk-errors:
-	@rm -rf $(windows_errors) && mkdir -p $(windows_errors) && \
-	for sdk in "" /nonexistent/sdk "$(CURDIR)/assets"; do \
-	  rm -rf $(windows_errors)/build; \
-	  if out=$$(env -u WINDOWS_SDK cmake -S . -B $(windows_errors)/build \
-	      -DCMAKE_TOOLCHAIN_FILE=cmake/windows.cmake -DWINDOWS_SDK="$$sdk" 2>&1); then \
-	    echo "test-windows: configured with WINDOWS_SDK='$$sdk'"; exit 1; \
-	  fi; \
-	  if ! echo "$$out" | grep -A4 '^CMake Error at .*windows.cmake' | grep -q WINDOWS_SDK; then \
-	    echo "$$out"; echo "test-windows: the error with WINDOWS_SDK='$$sdk' does not name it"; exit 1; \
-	  fi; \
-	  echo "test-windows: WINDOWS_SDK='$$sdk' stops the configure step, naming it"; \
-	done; \
+	@tools/sdk-errors.sh test-windows windows WINDOWS_SDK windows $(windows_errors) \
+	  "" /nonexistent/sdk "$(CURDIR)/assets"
 	rm -rf $(windows_errors)
 
 windows-configure:
