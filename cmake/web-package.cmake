@@ -14,19 +14,18 @@ target_link_options(bubblegrid PRIVATE -Oz -sMODULARIZE=1 -sEXPORT_NAME=Bubblegr
   ${BUBBLEGRID_WEB_LINK_OPTIONS})
 
 set(web_stage ${CMAKE_BINARY_DIR}/web-package)
+# emcc itself runs on node, so every machine that builds the page has one.
+find_program(WEB_BUILD_NODE NAMES node nodejs NO_CMAKE_FIND_ROOT_PATH REQUIRED)
 set(web_zip ${CMAKE_BINARY_DIR}/bubblegrid-${PROJECT_VERSION}-web.zip)
 set(web_manual ${CMAKE_BINARY_DIR}/manual/web/manual.txt)
 include(${CMAKE_CURRENT_LIST_DIR}/manual.cmake)
 bubblegrid_manual(web ${web_manual})
 
-# What the page is made of; the service worker keeps every one of them for offline play.
+# What the page is made of; the service worker keeps every one of them for offline play, as
+# one release that dist/web/stamp.mjs stamps into the page, its code, its wasm and the worker.
 set(web_licences LICENSE.txt LICENSE.SDL2.txt LICENSE.sdl12-compat.txt LICENSE.SDL_mixer.txt)
 set(web_files index.html bubblegrid.js bubblegrid.wasm manifest.webmanifest icon-192.png
   icon-512.png manual.txt ${web_licences})
-set(WEB_CACHED "'./'")
-foreach(file IN LISTS web_files)
-  string(APPEND WEB_CACHED ", '${file}'")
-endforeach()
 set(web_generated ${CMAKE_BINARY_DIR}/generated/web)
 configure_file(${CMAKE_SOURCE_DIR}/dist/web/sw.js.in ${web_generated}/sw.js @ONLY)
 configure_file(${CMAKE_SOURCE_DIR}/dist/web/manifest.webmanifest.in
@@ -49,9 +48,10 @@ add_custom_command(OUTPUT ${web_zip}
     ${web_manual} ${WEB_SDK}/LICENSE.SDL2.txt ${WEB_SDK}/LICENSE.sdl12-compat.txt
     ${WEB_SDK}/LICENSE.SDL_mixer.txt ${web_stage}
   COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/LICENSE ${web_stage}/LICENSE.txt
+  COMMAND ${WEB_BUILD_NODE} ${CMAKE_SOURCE_DIR}/dist/web/stamp.mjs ${web_stage}
   COMMAND ${CMAKE_COMMAND} -E chdir ${web_stage} ${CMAKE_COMMAND} -E tar cf ${web_zip}
     --format=zip "--mtime=2000-01-01 00:00:00Z" ${web_files} sw.js
-  DEPENDS bubblegrid ${web_inputs}
+  DEPENDS bubblegrid ${web_inputs} ${CMAKE_SOURCE_DIR}/dist/web/stamp.mjs
   COMMENT "Packing bubblegrid-${PROJECT_VERSION}-web.zip"
   VERBATIM)
 add_custom_target(web-package DEPENDS ${web_zip})

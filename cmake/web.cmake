@@ -12,10 +12,11 @@
 #   WEB_NODE  the node that runs the test programs here (found by default); empty: the tests
 #             are left out
 #
-# No threads: shared memory needs headers that a plain web server does not send. The game's own
-# loop stays a loop through asyncify, its nap a sleep that hands the browser its thread back; and
-# the runtime exits when main returns, so that Quit game ends as everywhere, through the exit
-# handler.
+# No threads: shared memory needs headers that a plain web server does not send. The page runs
+# the game's loop, one pass at a time (src/platform/shell_web.cpp), and the runtime exits when
+# the last pass ends, so that Quit game ends as everywhere, through the exit handler. The test
+# programs under node keep asyncify: they wait for the tick's timer in SDL_Delay, as a thread of
+# their own would.
 
 set(WEB TRUE)
 
@@ -62,11 +63,11 @@ set(ENV{PKG_CONFIG_LIBDIR} "${WEB_SDK}/lib/pkgconfig")
 set(ENV{PKG_CONFIG_PATH} "")
 set(ENV{PKG_CONFIG_SYSROOT_DIR} "")
 
-# Every program: asyncify, the runtime's exit, and the two library functions that SDL 2's
-# JavaScript calls without declaring them (the audio context's resume on a gesture, and the
-# timers' and audio callbacks' calls into the module), listed in a file of their own since
-# their names begin with a $.
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-sASYNCIFY=1 -sEXIT_RUNTIME=1 -sALLOW_MEMORY_GROWTH=1 \
+# Every program: the runtime's exit, and the two library functions that SDL 2's JavaScript calls
+# without declaring them (the audio context's resume on a gesture, and the timers' and audio
+# callbacks' calls into the module), listed in a file of their own since their names begin
+# with a $.
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-sEXIT_RUNTIME=1 -sALLOW_MEMORY_GROWTH=1 \
 -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_CURRENT_LIST_DIR}/web-library-funcs.json")
 
 # The test programs run under node: its own fetch cannot read the wasm file beside them, they
@@ -82,7 +83,7 @@ set(WEB_NODE "${WEB_NODE}" CACHE FILEPATH "node, to run the test programs (empty
 if(WEB_NODE)
   set(CMAKE_CROSSCOMPILING_EMULATOR "${WEB_NODE};--no-experimental-fetch;--stack-size=4096")
 endif()
-set(BUBBLEGRID_TEST_LINK_OPTIONS -sNODERAWFS=1 -sENVIRONMENT=node -sINITIAL_MEMORY=67108864
+set(BUBBLEGRID_TEST_LINK_OPTIONS -sASYNCIFY=1 -sNODERAWFS=1 -sENVIRONMENT=node -sINITIAL_MEMORY=67108864
   "SHELL:--pre-js ${CMAKE_CURRENT_LIST_DIR}/../tools/web-node-env.js")
 # Whose change must link the test programs again.
 set(BUBBLEGRID_TEST_LINK_DEPENDS "${CMAKE_CURRENT_LIST_DIR}/../tools/web-node-env.js")

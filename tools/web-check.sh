@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Checks the browser package: the zip's layout (index.html at its root, the game, the manifest,
 # its icons, the service worker, the manual and every licence), that every link of the page, the
-# manifest and the worker is relative and names a file in the zip, that the worker keeps every
-# file under a cache named for the release, and the page's weight, every file gzipped.
+# manifest and the worker is relative and names a file in the zip, that the files are stamped as
+# one release and the worker keeps every other file with its hash, and the page's weight, every
+# file gzipped.
 set -euo pipefail
 
 limit_kb=700
@@ -20,6 +21,7 @@ case "${1:-}" in
 esac
 [ $# -eq 1 ] || { usage >&2; exit 2; }
 zip=$(realpath "$1")
+stamp=$(dirname "$(realpath "$0")")/../dist/web/stamp.mjs
 [ -f "$zip" ] || { echo "web-check: no $1" >&2; exit 1; }
 
 failures=0
@@ -42,8 +44,8 @@ want=$(echo $expected | tr ' ' '\n' | LC_ALL=C sort | tr '\n' ' ')
 
 # Every link of the page: relative, and to a file that is there.
 links=$( { grep -o '\(src\|href\)="[^"]*"' index.html | sed 's/^[a-z]*="\(.*\)"$/\1/'
-  grep -o "script\.src = '[^']*'" index.html | sed "s/.*'\(.*\)'/\1/"
-  grep -o "register('[^']*')" index.html | sed "s/.*'\(.*\)'.*/\1/"; } | sort -u)
+  grep -o "script\.src = '[^'?]*" index.html | sed "s/.*'//"
+  grep -o "register('[^']*'" index.html | sed "s/.*'\(.*\)'/\1/"; } | sort -u)
 [ -n "$links" ] || fail "index.html links nothing"
 for link in $links; do
   case "$link" in
@@ -78,14 +80,9 @@ for (const size of [192, 512]) {
 if (problems.length) { console.error(problems.join('\n')); process.exit(1); }
 JS
 
-# The worker keeps every file of the page, under a name with the release in it.
-grep -qF "'$version'" sw.js || grep -qF "+ '$version'" sw.js || grep -qF "$version" sw.js ||
-  fail "sw.js's cache name does not carry the version $version"
-for file in $expected; do
-  [ "$file" = sw.js ] && continue
-  grep -qF "'$file'" sw.js || fail "sw.js does not keep $file"
-done
-grep -qF "'./'" sw.js || fail "sw.js does not keep the folder's own address ./"
+# One release throughout: the page, its code, its wasm and the worker, which keeps every other
+# file with its hash.
+node "$stamp" --check . || fail "the files are not stamped as one release"
 
 # The weight.
 total_raw=0

@@ -70,9 +70,14 @@ struct PointerClick {
 PointerClick ReadClick(Uint8 click);
 // One event as the loop handles it; true when it ends the loop at once (the quit event).
 bool HandleEvent(const SDL_Event& event);
-// Polls and handles events until done is set; with no event pending it waits on the window
-// where the platform can (platform/wait.h), else naps for the platform's idleSleepMs, or polls
-// again at once where that is 0.
+// One pass of the event loop: polls and handles every pending event; false when the loop is to
+// end (the quit event, or done set).
+bool LoopPass();
+// Whether an open pad must be polled for its events: no descriptor or page event announces them.
+bool PadPolls();
+// Runs passes until done is set; with no event pending it waits on the window where the
+// platform can (platform/wait.h), else naps for the platform's idleSleepMs, or passes again at
+// once where that is 0.
 void EventLoop();
 // As the platform has it: no present of an unchanged picture, the mixer's thread at rest while
 // silent. The game's start-up turns them on; the tests that want them call it too.

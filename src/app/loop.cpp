@@ -1,10 +1,12 @@
 // The event loop on the main thread, and what the Start and volume buttons do at once.
 //
-// The loop polls and looks at `done` only when no event is pending. On the console it then polls
-// again at once and never sleeps, as it always has: the game owns the device. With an X11 window
-// and no pad open it sleeps until the window's connection has news, the tick or a signal wakes
-// it, or a tick's time has passed. Elsewhere it naps a few milliseconds, so an idle game leaves
-// the processor alone.
+// The loop is one pass, run again and again: it polls and handles every pending event, and looks
+// at `done` only when none is left. On the console the next pass follows at once and the loop
+// never sleeps, as it always has: the game owns the device. With an X11 window and no pad open
+// it sleeps until the window's connection has news, the tick or a signal wakes it, or a tick's
+// time has passed. Elsewhere it naps a few milliseconds, so an idle game leaves the processor
+// alone. Where the shell runs the loop itself (a browser's page), it runs the same pass between
+// its own tasks.
 #include <cstdlib>
 #include <cstring>
 
@@ -15,6 +17,7 @@
 #include "platform/lock.h"
 #include "platform/platform.h"
 #include "platform/screen.h"
+#include "platform/shell.h"
 #include "platform/wait.h"
 #include "view/view.h"
 
@@ -160,22 +163,26 @@ bool HandleEvent(const SDL_Event& event) {
   }
 }
 
-void EventLoop() {
+bool PadPolls() {
+  return SDL_NumJoysticks() > 0 && SDL_JoystickOpened(0) != 0;
+}
+
+bool LoopPass() {
+  PushQuitOnSignal();
   SDL_Event event;
-  // A pad's events come from no descriptor of ours: with one open, the loop naps.
-  const bool waits = kPlatform.waitOnWindow != 0 &&
-                     !(SDL_NumJoysticks() > 0 && SDL_JoystickOpened(0) != 0) && OpenWindowWait();
   const bool underTickLock = IsCompatLibrary();
-  while (done == 0) {
-    PushQuitOnSignal();
-    while (NextEvent(event, underTickLock)) {
-      if (HandleEvent(event)) {
-        return;
-      }
+  while (NextEvent(event, underTickLock)) {
+    if (HandleEvent(event)) {
+      return false;
     }
-    if (done != 0) {
-      break;
-    }
+  }
+  return done == 0;
+}
+
+void EventLoop() {
+  // A pad's events come from no descriptor of ours: with one open, the loop naps.
+  const bool waits = kPlatform.waitOnWindow != 0 && !PadPolls() && OpenWindowWait();
+  while (done == 0 && LoopPass()) {
     if (waits) {
       WaitForWindow(_timer);
     } else if (kPlatform.idleSleepMs != 0) {
@@ -204,6 +211,8 @@ int GameMain() {
   FindPad();
   Start(1);
   StartTick();
-  EventLoop();
+  if (!HandLoopToShell(LoopPass, PadPolls)) {
+    EventLoop();
+  }
   return 0;
 }

@@ -29,9 +29,10 @@ const Platform kPlatform = {"portmaster", 10, kFirmwareKeys, 0, 0, 0, 1, 1, 0, 0
 const Platform kPlatform = {"windows", 10, kDesktopKeys, 1, 0, 1, 1, 1, 0, 1, 1, 0, 1,
                             kF11Key | kAltEnterKey, kLinuxPads};
 #elif defined(BUBBLEGRID_PLATFORM_WEB)
-// A page in a browser. The loop's nap is an asyncify sleep, which hands the main thread back to
-// the browser, where the tick's timer and the input events run. The mixer's callback runs on
-// that same thread, so it may never rest in it. The screen is a window, the page's canvas,
+// A page in a browser. The page runs the loop's passes itself, between its own tasks, where the
+// tick's timer and the input events run too (the nap serves only the test programs, which run
+// the loop of their own under node). The mixer's callback runs on that same thread, so it may
+// never rest in it. The screen is a window, the page's canvas,
 // which the page scales; its full screen is the page's, asked for with Alt+Enter (F11 is the
 // browser's own). A pad comes through the Gamepad API. Nothing takes the page over at the end:
 // the page offers another game.

@@ -11,3 +11,7 @@ void ShowFailure(const char*) {}
 bool ShellFullScreen() {
   return false;
 }
+
+bool HandLoopToShell(bool (*)(), bool (*)()) {
+  return false;
+}

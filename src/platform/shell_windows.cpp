@@ -35,3 +35,7 @@ void ShowFailure(const char* line) {
 bool ShellFullScreen() {
   return false;  // the game's own window goes full screen
 }
+
+bool HandLoopToShell(bool (*)(), bool (*)()) {
+  return false;
+}

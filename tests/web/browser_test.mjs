@@ -191,6 +191,7 @@ async function main() {
   try {
     await desktop(browser, url);
     await phone(browser, url);
+    await iphone(browser, url);
   } finally {
     await browser.close();
     server.close();
@@ -347,6 +348,53 @@ async function phone(browser, url) {
   await selectAndPop(page, seen, 'phone', 'tap', (x, y) => page.touchscreen.tap(x, y));
   const scrolled = await page.evaluate(() => [window.scrollX, window.scrollY, document.documentElement.scrollHeight <= window.innerHeight]);
   expect(scrolled[0] === 0 && scrolled[1] === 0 && scrolled[2], 'phone: the page does not scroll');
+  await page.close();
+}
+
+// The iPhone's rule for sound, played out in chromium: a context made before a gesture starts
+// suspended, and a resume counts only inside touchend, click, mouseup, pointerup, keydown or
+// keyup; elsewhere it changes nothing. Locking the phone suspends the context again.
+function iphoneAudioRule(page) {
+  return page.evaluateOnNewDocument(() => {
+    const Real = window.AudioContext || window.webkitAudioContext;
+    const resume = Real.prototype.resume;
+    const suspend = Real.prototype.suspend;
+    let inGesture = 0;
+    for (const type of ['touchend', 'click', 'mouseup', 'pointerup', 'keydown', 'keyup']) {
+      window.addEventListener(type, () => {
+        inGesture++;
+        setTimeout(() => inGesture--, 0);
+      }, true);
+    }
+    window.__contexts = [];
+    window.__lock = () => Promise.all(window.__contexts.map((c) => suspend.call(c)));
+    window.AudioContext = window.webkitAudioContext = class extends Real {
+      constructor(...a) { super(...a); window.__contexts.push(this); suspend.call(this); }
+      resume() { return inGesture > 0 ? resume.call(this) : Promise.resolve(); }
+    };
+  });
+}
+
+async function iphone(browser, url) {
+  const page = await browser.newPage();
+  await page.emulate({
+    userAgent: 'Mozilla/5.0 (iPhone; CPU iPhone OS 17_5 like Mac OS X) AppleWebKit/605.1.15 (KHTML, like Gecko) Version/17.5 Mobile/15E148 Safari/604.1',
+    viewport: {width: 852, height: 393, deviceScaleFactor: 3, isMobile: true, hasTouch: true, isLandscape: true},
+  });
+  await iphoneAudioRule(page);
+  await page.goto(url);
+  const seen = await waitForBoard(page, 'iphone-board');
+  expect(seen.board, 'iphone: the board appears');
+  expect(/suspended/.test(await audioStates(page)), `iphone: sound waits for a gesture (${await audioStates(page)})`);
+  const [x, y] = cellMiddle(seen.place, [4, 3]);
+  await page.touchscreen.tap(x, y);
+  await sleep(300);
+  expect(/^(running ?)+$/.test(await audioStates(page)), `iphone: one tap starts the sound (${await audioStates(page)})`);
+  await page.evaluate(() => window.__lock());
+  await page.touchscreen.tap(x, y);
+  await sleep(300);
+  expect(/^(running ?)+$/.test(await audioStates(page)),
+    `iphone: after the phone was locked, the next tap starts it again (${await audioStates(page)})`);
   await page.close();
 }
 

@@ -1,7 +1,9 @@
 // A loopback web server for the browser test, and for trying the page by hand:
 //   node tests/web/serve.mjs DIR [PORT]   serves DIR at http://127.0.0.1:PORT/ (default: a free port)
 // It binds 127.0.0.1 only, answers GET and HEAD alone, and serves files under DIR and nothing
-// else: a path that leaves DIR, a hidden file or a link out of it is not found.
+// else: a path that leaves DIR, a hidden file or a link out of it is not found. It tells browsers
+// to ask again each time, unless `cache` names another Cache-Control (static hosts and CDNs let
+// files be kept for an hour, say).
 import fs from 'node:fs';
 import http from 'node:http';
 import path from 'node:path';
@@ -12,7 +14,7 @@ const kTypes = {
   '.webmanifest': 'application/manifest+json', '.png': 'image/png', '.txt': 'text/plain; charset=utf-8',
 };
 
-export function serve(root, port = 0) {
+export function serve(root, port = 0, {cache = 'no-cache'} = {}) {
   const top = fs.realpathSync(root);
   const server = http.createServer((request, response) => {
     const refuse = (code) => { response.writeHead(code, {'Content-Type': 'text/plain'}); response.end(`${code}\n`); };
@@ -33,7 +35,7 @@ export function serve(root, port = 0) {
     }
     if (!file.startsWith(top + path.sep) || !fs.statSync(file).isFile()) return refuse(404);
     response.writeHead(200, {'Content-Type': kTypes[path.extname(file)] || 'application/octet-stream',
-      'Content-Length': fs.statSync(file).size, 'Cache-Control': 'no-cache'});
+      'Content-Length': fs.statSync(file).size, 'Cache-Control': cache});
     if (request.method === 'HEAD') return response.end();
     fs.createReadStream(file).pipe(response);
   });
