@@ -3,7 +3,7 @@
 // played and installed; then the server holds release 2 (release 1 stamped afresh with one change
 // to its page), and within two reloads the page, its code and its wasm must all be release 2,
 // the worker's cache must hold release 2's files and nothing else, and a reload without the
-// network must play release 2.
+// network must play release 2. A page whose code or wasm is missing says so on the page.
 //
 //   node tests/web/release_test.mjs ZIP NPMDIR   NPMDIR holds node_modules with puppeteer-core
 import crypto from 'node:crypto';
@@ -184,6 +184,24 @@ async function main() {
     expect(sameRelease(seen, id2) && oldPages === 2,
       `a kept page of release 1 meeting release 2's code loads release 2 instead (${describe(seen)}, ${oldPages} page loads)`);
     await fresh.close();
+
+    // A server missing a file: a line on the page says so, never a blank canvas.
+    for (const missing of ['bubblegrid.js', 'bubblegrid.wasm']) {
+      const lacking = await browser.createBrowserContext();
+      const bare = await lacking.newPage();
+      await bare.setRequestInterception(true);
+      bare.on('request', (request) => (new URL(request.url()).pathname.endsWith(`/${missing}`) ?
+        request.respond({status: 404, contentType: 'text/plain', body: '404'}) : request.continue()));
+      await bare.goto(url);
+      await bare.waitForFunction(() => !/^Loading/.test(document.getElementById('note').textContent),
+        {timeout: 10000}).catch(() => {});
+      const note = await bare.evaluate(() => {
+        const p = document.getElementById('note');
+        return p.hidden ? '' : p.textContent;
+      });
+      expect(/could not be loaded/.test(note), `without ${missing} the page says so ("${note}")`);
+      await lacking.close();
+    }
   } finally {
     await browser.close();
     server.close();
