@@ -133,10 +133,11 @@ export function pagePoint(place, x, y) {
 export const cellMiddle = (place, [c, r]) => pagePoint(place, 32 * c + 16, 32 * r + 32);
 
 // Waits until the screen shows a full board: the canvas placed and five kinds of bubble on it.
-export async function waitForBoard(page, name, ms = 15000) {
+// `where` gives the canvas's place in the screenshot (a framed game's is not the page's own).
+export async function waitForBoard(page, name, where = () => canvasPlace(page), ms = 15000) {
   const end = Date.now() + ms;
   for (;;) {
-    const place = await canvasPlace(page);
+    const place = await where();
     const shot = await screenshot(page, name);
     const picture = readPicture(shot, place);
     if (bubbleKinds(picture) === 5 || Date.now() > end) {
