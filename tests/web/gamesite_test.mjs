@@ -78,34 +78,58 @@ async function main() {
   const browser = await puppeteer.launch({executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
     headless: true, args});
   try {
-    await framed(browser, url, gameOrigin);
+    await framed(browser, url, gameOrigin, 'game site');
+  } catch (error) {
+    fail(error);
   } finally {
     await browser.close();
+  }
+  // Firefox set to refuse third-party sites their storage, as privacy settings do: the frame's
+  // service worker, caches and local storage are refused, and the game plays without them.
+  const firefox = await puppeteer.launch({browser: 'firefox',
+    executablePath: process.env.FIREFOX || '/usr/bin/firefox-esr', headless: true,
+    extraPrefsFirefox: {'network.cookie.cookieBehavior': 1}});
+  try {
+    await framed(firefox, url, gameOrigin, 'game site, Firefox, storage refused', true);
+  } finally {
+    await firefox.close();
     games.close();
     hosts.close();
     fs.rmSync(work, {recursive: true, force: true});
   }
 }
 
-async function framed(browser, url, gameOrigin) {
+async function framed(browser, url, gameOrigin, name, refused = false) {
+  const shots = refused ? 'gamesite-firefox' : 'gamesite';
   const page = await browser.newPage();
   const errors = [];
-  page.on('pageerror', (e) => { if (!/ExitStatus|unwind/.test(String(e))) errors.push(String(e)); });
+  // Firefox logs a refused worker as an error even where the page catches the refusal.
+  const expected = refused ? /ExitStatus|unwind|ServiceWorker.*Storage access is restricted/ : /ExitStatus|unwind/;
+  page.on('pageerror', (e) => { if (!expected.test(String(e))) errors.push(String(e)); });
   await page.setViewport({width: 1280, height: 800, deviceScaleFactor: 1});
   await page.goto(url);
   const frame = await page.waitForFrame((f) => f.url().startsWith(gameOrigin), {timeout: 10000});
   const place = () => framedPlace(page, frame);
-  const seen = await waitForBoard(page, 'gamesite-board', place);
+  const seen = await waitForBoard(page, `${shots}-board`, place);
   const {frame: box} = seen.place;
-  expect(seen.board, 'game site: the board appears in the cross-origin frame');
+  expect(seen.board, `${name}: the board appears in the cross-origin frame`);
   expect(box.w === 640 && box.h === 480 && seen.place.viewW === 640 && seen.place.viewH === 480,
-    `game site: the frame is ${box.w} x ${box.h}, its window ${seen.place.viewW} x ${seen.place.viewH}`);
+    `${name}: the frame is ${box.w} x ${box.h}, its window ${seen.place.viewW} x ${seen.place.viewH}`);
   expect(seen.picture.scale === 2 && seen.place.w === 640 && seen.place.h === 480 &&
     seen.place.x === box.x && seen.place.y === box.y,
-  `game site: the picture is 2 x, ${seen.place.w} x ${seen.place.h} at the frame's corner`);
-  expect(seen.picture.uneven === 0, `game site: every game pixel is one 2 x 2 square (${seen.picture.uneven} uneven)`);
+  `${name}: the picture is 2 x, ${seen.place.w} x ${seen.place.h} at the frame's corner`);
+  expect(seen.picture.uneven === 0, `${name}: every game pixel is one 2 x 2 square (${seen.picture.uneven} uneven)`);
+  if (refused) {
+    const refusals = await frame.evaluate(async () => {
+      const out = [];
+      try { localStorage.getItem('x'); } catch (e) { out.push(`storage ${e.name}`); }
+      await navigator.serviceWorker.register('sw.js').catch((e) => out.push(`worker ${e.name}`));
+      return out.join(', ');
+    }).catch((e) => `evaluate ${e.message}`);
+    expect(refusals === 'storage SecurityError, worker SecurityError', `${name}: the frame's storage and worker are refused (${refusals})`);
+  }
   const note = await frame.evaluate(() => document.getElementById('note').hidden);
-  expect(note, 'game site: no line over the game (loading or a failure)');
+  expect(note, `${name}: no line over the game (loading or a failure)`);
 
   // A click on the host page beside the game gives the keys to the host: an arrow scrolls it
   // (it is taller than the window), and the game does not see them.
@@ -113,19 +137,19 @@ async function framed(browser, url, gameOrigin) {
   await page.keyboard.press('ArrowDown');
   await sleep(400);
   const hostScroll = await page.evaluate(() => window.scrollY);
-  expect(hostScroll > 0, `game site: after a click beside the game, an arrow scrolls the host page (${hostScroll} px)`);
+  expect(hostScroll > 0, `${name}: after a click beside the game, an arrow scrolls the host page (${hostScroll} px)`);
   await page.evaluate(() => window.scrollTo(0, 0));
   await sleep(200);
 
   // A click on a lone bubble aims the game's frame there and gives the game the keys.
   const lone = findLone(seen.picture);
-  expect(lone !== null, 'game site: the board has a bubble with no neighbour of its colour');
+  expect(lone !== null, `${name}: the board has a bubble with no neighbour of its colour`);
   const [c, r] = lone || [0, 0];
   await page.mouse.click(...cellMiddle(seen.place, [c, r]));
   await sleep(400);
-  const aimed = readPicture(await screenshot(page, 'gamesite-aimed'), seen.place);
+  const aimed = readPicture(await screenshot(page, `${shots}-aimed`), seen.place);
   const focused = await frame.evaluate(() => document.hasFocus());
-  expect(focused, 'game site: a click on the game focuses its frame');
+  expect(focused, `${name}: a click on the game focuses its frame`);
 
   // A held right arrow: the frame walks right from the cell, one tick or two, and the host page
   // stays where it is; then down and up, which a host page would scroll by.
@@ -133,25 +157,25 @@ async function framed(browser, url, gameOrigin) {
   await sleep(150);
   await page.keyboard.up('ArrowRight');
   await sleep(400);
-  const moved = readPicture(await screenshot(page, 'gamesite-moved'), seen.place);
+  const moved = readPicture(await screenshot(page, `${shots}-moved`), seen.place);
   const cells = changedCells(aimed, moved).map(([i, j]) => `${i},${j}`).join(' ');
   expect(cells === `${c},${r} ${c + 1},${r}` || cells === `${c},${r} ${c + 2},${r}`,
-    `game site: a held right arrow moves the game's frame from (${c}, ${r}) to the right (cells changed: ${cells})`);
+    `${name}: a held right arrow moves the game's frame from (${c}, ${r}) to the right (cells changed: ${cells})`);
   for (const key of ['ArrowDown', 'ArrowUp', 'ArrowDown']) {
     await page.keyboard.press(key);
     await sleep(200);
   }
   const after = await page.evaluate(() => [window.scrollX, window.scrollY]);
-  expect(after[0] === 0 && after[1] === 0, `game site: the arrows do not scroll the host page (${after.join(', ')})`);
+  expect(after[0] === 0 && after[1] === 0, `${name}: the arrows do not scroll the host page (${after.join(', ')})`);
 
   // Escape opens the menu in the frame, over the board.
-  const before = readPicture(await screenshot(page, 'gamesite-before-menu'), seen.place);
+  const before = readPicture(await screenshot(page, `${shots}-before-menu`), seen.place);
   await page.keyboard.press('Escape');
   await sleep(400);
-  const menu = readPicture(await screenshot(page, 'gamesite-menu'), seen.place);
+  const menu = readPicture(await screenshot(page, `${shots}-menu`), seen.place);
   expect(region(menu, 110, 80, 100, 96) !== region(before, 110, 80, 100, 96) &&
-    region(menu, 0, 16, 96, 32) === region(before, 0, 16, 96, 32), 'game site: Escape opens the menu panel over the board');
-  expect(errors.length === 0, `game site: no error on the page${errors.length ? ': ' + errors.join('; ') : ''}`);
+    region(menu, 0, 16, 96, 32) === region(before, 0, 16, 96, 32), `${name}: Escape opens the menu panel over the board`);
+  expect(errors.length === 0, `${name}: no error on the page${errors.length ? ': ' + errors.join('; ') : ''}`);
   await page.close();
 }
 
