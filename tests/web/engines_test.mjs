@@ -7,14 +7,12 @@
 //   node tests/web/engines_test.mjs ZIP NPMDIR [webkit|firefox...]   both unless named
 //   BROWSER_TEST_DISPLAY=:N runs the Xvfb on display N, not on one it finds free.
 //   MINIBROWSER, FIREFOX name other binaries.
-import {execFileSync} from 'node:child_process';
 import fs from 'node:fs';
 import {createRequire} from 'node:module';
-import os from 'node:os';
 import path from 'node:path';
 
-import {checkFit, expect, fail, finish, pagePoint, readPicture, region, scoreArea, screenshot,
-  selectAndPop, sleep, waitForBoard} from './game_page.mjs';
+import {checkFit, escapeOpensMenu, expect, fail, finish, pagePoint, scoreArea, selectAndPop, sleep,
+  unpackSite, waitForBoard} from './game_page.mjs';
 import {serve} from './serve.mjs';
 import {WebDriverPage, freePort, startDriver, startXvfb} from './webdriver.mjs';
 
@@ -26,11 +24,7 @@ if (!zip || !npmDir || process.argv.includes('--help')) {
 const engines = wanted.length ? wanted : ['webkit', 'firefox'];
 const puppeteer = createRequire(path.resolve(npmDir, 'node_modules') + '/')('puppeteer-core');
 
-const work = fs.mkdtempSync(path.join(os.tmpdir(), 'bubblegrid-engines-'));
-const site = path.join(work, 'site');
-const folder = path.join(site, 'games', 'bubblegrid');
-fs.mkdirSync(folder, {recursive: true});
-execFileSync('unzip', ['-q', path.resolve(zip), '-d', folder]);
+const {work, site} = unpackSite(zip, 'engines');
 
 // Until the page's own `check` holds, or `ms` have passed.
 async function waitFor(page, check, ms = 5000) {
@@ -54,12 +48,7 @@ async function play(page, name, url, tap) {
 
   await selectAndPop(page, seen, name, 'click', (x, y) => page.mouse.click(x, y));
 
-  const before = readPicture(await screenshot(page, `${name}-before-menu`), seen.place);
-  await page.keyboard.press('Escape');
-  await sleep(400);
-  const menu = readPicture(await screenshot(page, `${name}-menu`), seen.place);
-  expect(region(menu, 110, 80, 100, 96) !== region(before, 110, 80, 100, 96) &&
-    region(menu, 0, 16, 96, 32) === region(before, 0, 16, 96, 32), `${name}: Escape opens the menu panel over the board`);
+  await escapeOpensMenu(page, seen.place, name);
 
   // Quit game, clicked in the menu; Play again, clicked, starts afresh.
   await page.mouse.click(...pagePoint(seen.place, 160, 161));

@@ -3,12 +3,35 @@
 // here is anything with puppeteer's evaluate(fn, ...args) and screenshot({type: 'png'}): a
 // puppeteer page, or tests/web/webdriver.mjs's.
 //   BROWSER_TEST_SHOTS=DIR keeps the screenshots there.
+import {execFileSync} from 'node:child_process';
 import fs from 'node:fs';
+import os from 'node:os';
 import path from 'node:path';
 
 import {decodePng} from './png.mjs';
 
 const shots = process.env.BROWSER_TEST_SHOTS || '';
+
+// The zip unpacked into a fresh folder under games/bubblegrid/ of a site, as game sites serve
+// uploads: {work, site}, work to be removed at the end.
+export function unpackSite(zip, name) {
+  const work = fs.mkdtempSync(path.join(os.tmpdir(), `bubblegrid-${name}-`));
+  const site = path.join(work, 'site');
+  const folder = path.join(site, 'games', 'bubblegrid');
+  fs.mkdirSync(folder, {recursive: true});
+  execFileSync('unzip', ['-q', path.resolve(zip), '-d', folder]);
+  return {work, site};
+}
+
+// Debian's chromium, headless, with nothing of its own on the network; its sandbox cannot run as
+// root, and is off only there.
+export function launchChromium(puppeteer, profile, extra = []) {
+  const args = ['--disable-gpu', '--no-first-run', '--disable-background-networking',
+    '--disable-component-update', '--disable-sync', '--disable-quic', `--user-data-dir=${profile}`,
+    ...extra];
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  return puppeteer.launch({executablePath: process.env.CHROMIUM || '/usr/bin/chromium', headless: true, args});
+}
 
 export const kW = 320;
 export const kH = 240;
@@ -161,6 +184,16 @@ export function checkFit(seen, label) {
   // Black around the canvas, and the game's picture to its edges: the top bar's corner is not black.
   const outside = seen.shot.at(Math.max(0, Math.round(place.x) - 2), Math.round(place.y + place.h / 2));
   expect(place.x < 2 || (outside & 0xffffff00) === 0, `${label}: black beside the canvas`);
+}
+
+// Escape, and the menu's panel over the board: the middle changes, the top left corner stays.
+export async function escapeOpensMenu(page, place, name, shotName = name) {
+  const before = readPicture(await screenshot(page, `${shotName}-before-menu`), place);
+  await page.keyboard.press('Escape');
+  await sleep(400);
+  const menu = readPicture(await screenshot(page, `${shotName}-menu`), place);
+  expect(region(menu, 110, 80, 100, 96) !== region(before, 110, 80, 100, 96) &&
+    region(menu, 0, 16, 96, 32) === region(before, 0, 16, 96, 32), `${name}: Escape opens the menu panel over the board`);
 }
 
 // Selects a pair of neighbours of one colour with one press (`verb`, done by `press` at a page

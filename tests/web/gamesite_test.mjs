@@ -5,14 +5,12 @@
 // keys, arrow keys that move the game's frame and do not scroll the host, Escape for the menu.
 //
 //   node tests/web/gamesite_test.mjs ZIP NPMDIR   NPMDIR holds node_modules with puppeteer-core
-import {execFileSync} from 'node:child_process';
 import fs from 'node:fs';
 import {createRequire} from 'node:module';
-import os from 'node:os';
 import path from 'node:path';
 
-import {bubbleLook, cellMiddle, changedCells, expect, fail, finish, readPicture, region, screenshot,
-  sleep, waitForBoard} from './game_page.mjs';
+import {bubbleLook, cellMiddle, changedCells, escapeOpensMenu, expect, fail, finish, launchChromium,
+  readPicture, screenshot, sleep, unpackSite, waitForBoard} from './game_page.mjs';
 import {serve} from './serve.mjs';
 
 const [zip, npmDir] = process.argv.slice(2);
@@ -22,11 +20,7 @@ if (!zip || !npmDir || process.argv.includes('--help')) {
 }
 const puppeteer = createRequire(path.resolve(npmDir, 'node_modules') + '/')('puppeteer-core');
 
-const work = fs.mkdtempSync(path.join(os.tmpdir(), 'bubblegrid-gamesite-'));
-const site = path.join(work, 'site');
-const folder = path.join(site, 'games', 'bubblegrid');
-fs.mkdirSync(folder, {recursive: true});
-execFileSync('unzip', ['-q', path.resolve(zip), '-d', folder]);
+const {work, site} = unpackSite(zip, 'gamesite');
 const host = path.join(work, 'host');
 fs.mkdirSync(host);
 
@@ -71,12 +65,7 @@ async function main() {
 </body></html>
 `);
   const url = `http://localhost:${hosts.address().port}/`;
-  const args = ['--disable-gpu', '--no-first-run', '--disable-background-networking',
-    '--disable-component-update', '--disable-sync', '--disable-quic',
-    `--user-data-dir=${path.join(work, 'profile')}`];
-  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-  const browser = await puppeteer.launch({executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
-    headless: true, args});
+  const browser = await launchChromium(puppeteer, path.join(work, 'profile'));
   try {
     await framed(browser, url, gameOrigin, 'game site');
   } catch (error) {
@@ -169,12 +158,7 @@ async function framed(browser, url, gameOrigin, name, refused = false) {
   expect(after[0] === 0 && after[1] === 0, `${name}: the arrows do not scroll the host page (${after.join(', ')})`);
 
   // Escape opens the menu in the frame, over the board.
-  const before = readPicture(await screenshot(page, `${shots}-before-menu`), seen.place);
-  await page.keyboard.press('Escape');
-  await sleep(400);
-  const menu = readPicture(await screenshot(page, `${shots}-menu`), seen.place);
-  expect(region(menu, 110, 80, 100, 96) !== region(before, 110, 80, 100, 96) &&
-    region(menu, 0, 16, 96, 32) === region(before, 0, 16, 96, 32), `${name}: Escape opens the menu panel over the board`);
+  await escapeOpensMenu(page, seen.place, name, shots);
   expect(errors.length === 0, `${name}: no error on the page${errors.length ? ': ' + errors.join('; ') : ''}`);
   await page.close();
 }
