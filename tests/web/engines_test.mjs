@@ -108,8 +108,9 @@ async function firefox(url) {
     console.log(`firefox: ${await browser.version()}`);
     const page = await browser.newPage();
     await page.setViewport({width: 1280, height: 800});
-    // A tap as a plain BiDi touch: puppeteer's own touchscreen adds an altitudeAngle that this
-    // Firefox refuses (NS_ERROR_ILLEGAL_VALUE).
+    // A tap as a plain BiDi touch, through the page's browsing context (puppeteer's, not its
+    // documented API, pinned by the lock file): puppeteer's own touchscreen adds an
+    // altitudeAngle that this Firefox refuses (NS_ERROR_ILLEGAL_VALUE).
     const tap = (x, y) => page.mainFrame().browsingContext.performActions([{type: 'pointer',
       id: 'finger', parameters: {pointerType: 'touch'}, actions: [
         {type: 'pointerMove', x: Math.round(x), y: Math.round(y)},
