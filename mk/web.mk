@@ -4,23 +4,27 @@
 #   make test-web     first checks that a missing or wrong WEB_SDK stops the configure step
 #                     naming it; then builds, runs the suite headless under node (the tests
 #                     labelled `threads` left out: a build without threads cannot run them),
-#                     packs the zip and checks it (tools/web-check.sh), and plays the page in
-#                     Debian's headless chromium from a loopback server (tests/web/, driven by
-#                     puppeteer-core from npm, pinned by tests/web/package-lock.json), then
-#                     installs release 1 and serves release 2 from a caching server
-#                     (tests/web/release_test.mjs).
+#                     packs the zip and checks it (tools/web-check.sh, itself tried on broken
+#                     zips), and plays the page from a loopback server (tests/web/): in Debian's
+#                     headless chromium, alone and in a game site's cross-origin frame, in
+#                     firefox-esr, both driven by puppeteer-core from npm (pinned by
+#                     tests/web/package-lock.json), and in WebKitGTK's MiniBrowser through its
+#                     WebKitWebDriver under an Xvfb of the test's own; then installs release 1
+#                     and serves release 2 from a caching server (tests/web/release_test.mjs).
 #                     Part of `make test`.
 #   make package-web  bubblegrid-VERSION-web.zip here, built in build-web/ (which starts afresh
 #                     when the SDK's folder changes).
 #   make bench-web    the first board after navigation and the idle page's busy share.
 # node proves the game's code and the suite as wasm; chromium proves the page, its input, sound
-# and offline start, but not other browsers, a real phone's touch or a real pad.
+# and offline start, and the page in a game site's frame; Firefox and WebKitGTK the page's game
+# in Gecko and WebKit. None is Safari on an iPhone, a real phone's touch or a real pad
+# (docs/web.md).
 
 # Rules here must not take over the default goal of the Makefile that includes this file.
 web_default_goal := $(.DEFAULT_GOAL)
 
 WEB_PACKAGES := emscripten binaryen dpkg-dev autotools-dev debian-archive-keyring googletest \
-  unzip chromium
+  unzip chromium firefox-esr webkit2gtk-driver xvfb
 TEST_PACKAGES += $(WEB_PACKAGES)
 TEST_RUNS += test-web
 
@@ -53,11 +57,13 @@ test-web: test-web-sdk-errors web-configure
 	cmake --build build-web -j $(JOBS)
 	cd build-web && $(HEADLESS) $(CTEST) -LE threads
 	cmake --build build-web --target web-check
+	tests/web/web_check_test.sh build-web/bubblegrid-*-web.zip
 	$(MAKE) build-web/browser/node_modules/.package-lock.json
 	node tests/web/browser_test.mjs \
 	  build-web/bubblegrid-*-web.zip build-web/browser
-	node tests/web/release_test.mjs \
-	  build-web/bubblegrid-*-web.zip build-web/browser
+	node tests/web/gamesite_test.mjs build-web/bubblegrid-*-web.zip build-web/browser
+	node tests/web/engines_test.mjs build-web/bubblegrid-*-web.zip build-web/browser
+	node tests/web/release_test.mjs build-web/bubblegrid-*-web.zip build-web/browser
 
 # What a player notices, beside the page weight web-check prints: the first board after
 # navigation and the idle main thread's busy share (bench/web_figures.mjs), side by side with

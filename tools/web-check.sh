@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Checks the browser package: the zip's layout (index.html at its root, the game, the manifest,
-# its icons, the service worker, the manual and every licence), that every link of the page, the
-# manifest and the worker is relative and names a file in the zip, that the files are stamped as
-# one release and the worker keeps every other file with its hash, and the page's weight, every
-# file gzipped.
+# its icons, the service worker, the manual and every licence), game sites' rules for an upload
+# (index.html at the root, at most 1,000 files, no path over 240 characters, every link in the
+# same case as its file), that every link of the page, the manifest and the worker is relative
+# and names a file in the zip, that the files are stamped as one release and the worker keeps
+# every other file with its hash, and the page's weight, every file gzipped.
 set -euo pipefail
 
 limit_kb=700
@@ -31,6 +32,30 @@ trap 'rm -rf "$work"' EXIT
 unzip -q "$zip" -d "$work"
 cd "$work"
 
+# Game sites' rules, from the zip's own listing. Their servers may match names in any case, or
+# only in the exact one: a link in another case than its file works on one and not the other.
+entries=$(unzip -Z1 "$zip")
+files=$(grep -v '/$' <<<"$entries" || true)
+grep -qx 'index.html' <<<"$files" || fail "the zip has no index.html at its root"
+count=$(grep -c . <<<"$files" || true)
+[ "$count" -le 1000 ] || fail "the zip holds $count files: game sites take at most 1,000"
+long=$(awk 'length($0) > 240' <<<"$entries")
+[ -z "$long" ] || fail "paths over 240 characters: $(head -c 300 <<<"$long")"
+same=$(tr '[:upper:]' '[:lower:]' <<<"$files" | LC_ALL=C sort | uniq -d)
+[ -z "$same" ] || fail "files whose names differ only in case: $same"
+# A link to a file of the zip, checked in exactly its case: `file` names the one that links.
+check_case() {
+  local file=$1 link=$2
+  grep -qxF "$link" <<<"$files" && return
+  local other
+  other=$(grep -ixF "$link" <<<"$files" | head -1)
+  if [ -n "$other" ]; then
+    fail "$file links $link, but the file is $other"
+  else
+    fail "$file links $link, which is not in the zip"
+  fi
+}
+
 version=$(basename "$zip" | sed -n 's/^bubblegrid-\(.*\)-web\.zip$/\1/p')
 [ -n "$version" ] || fail "the zip's name is not bubblegrid-VERSION-web.zip"
 
@@ -50,7 +75,7 @@ links=$( { grep -o '\(src\|href\)="[^"]*"' index.html | sed 's/^[a-z]*="\(.*\)"$
 for link in $links; do
   case "$link" in
     /* | *://* | //*) fail "index.html links $link, which is not relative" ;;
-    *) [ -f "$link" ] || fail "index.html links $link, which is not in the zip" ;;
+    *) check_case index.html "$link" ;;
   esac
 done
 for name in bubblegrid.js manifest.webmanifest sw.js; do
@@ -81,8 +106,17 @@ if (problems.length) { console.error(problems.join('\n')); process.exit(1); }
 JS
 
 # One release throughout: the page, its code, its wasm and the worker, which keeps every other
-# file with its hash.
+# file with its hash, by its name as the file has it.
 node "$stamp" --check . || fail "the files are not stamped as one release"
+kept=$(node -e "const m = require('fs').readFileSync('sw.js', 'utf8').match(/^const kFiles = (.*);\$/m);
+  if (m) for (const name of Object.keys(JSON.parse(m[1]))) console.log(name);" || true)
+[ -n "$kept" ] || fail "sw.js has no list of the files it keeps (const kFiles = {...})"
+for name in $kept; do
+  check_case sw.js "$name"
+done
+for icon in $(node -e "for (const i of JSON.parse(require('fs').readFileSync(process.argv[1], 'utf8')).icons || []) console.log(i.src)" manifest.webmanifest); do
+  check_case manifest.webmanifest "$icon"
+done
 
 # The weight.
 total_raw=0

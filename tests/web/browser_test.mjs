@@ -11,8 +11,9 @@ import {createRequire} from 'node:module';
 import os from 'node:os';
 import path from 'node:path';
 
+import {cellMiddle, changedCells, checkFit, expect, fail, finish, pagePoint, readPicture, region,
+  scoreArea, screenshot, selectAndPop, sleep, waitForBoard} from './game_page.mjs';
 import {serve} from './serve.mjs';
-import {decodePng} from './png.mjs';
 
 const [zip, npmDir] = process.argv.slice(2);
 if (!zip || !npmDir || process.argv.includes('--help')) {
@@ -21,163 +22,11 @@ if (!zip || !npmDir || process.argv.includes('--help')) {
 }
 const puppeteer = createRequire(path.resolve(npmDir, 'node_modules') + '/')('puppeteer-core');
 
-const kW = 320;
-const kH = 240;
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'bubblegrid-web-'));
 const site = path.join(work, 'site');
 const folder = path.join(site, 'games', 'bubblegrid');
 fs.mkdirSync(folder, {recursive: true});
 execFileSync('unzip', ['-q', path.resolve(zip), '-d', folder]);
-const shots = process.env.BROWSER_TEST_SHOTS || '';
-
-let passed = 0;
-let failed = 0;
-function expect(ok, what) {
-  if (ok) {
-    passed++;
-    console.log(`ok: ${what}`);
-  } else {
-    failed++;
-    console.log(`FAIL: ${what}`);
-  }
-  return ok;
-}
-const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
-
-// The canvas's place in device pixels, as the page laid it out.
-async function canvasPlace(page) {
-  return page.evaluate(() => {
-    const r = document.getElementById('canvas').getBoundingClientRect();
-    const ratio = window.devicePixelRatio;
-    return {x: r.left * ratio, y: r.top * ratio, w: r.width * ratio, h: r.height * ratio, ratio,
-      viewW: window.innerWidth * ratio, viewH: window.innerHeight * ratio};
-  });
-}
-
-async function screenshot(page, name) {
-  const png = await page.screenshot({type: 'png', captureBeyondViewport: false});
-  if (shots) {
-    fs.mkdirSync(shots, {recursive: true});
-    fs.writeFileSync(path.join(shots, `${name}.png`), png);
-  }
-  return decodePng(png);
-}
-
-// The game's 320 x 240 picture read off a screenshot: one pixel from the middle of each scale x
-// scale square, and whether every square is one colour throughout (whole pixels, no blur).
-function readPicture(shot, place) {
-  const scale = Math.round(place.w / kW);
-  const x0 = Math.round(place.x);
-  const y0 = Math.round(place.y);
-  const pixels = new Uint32Array(kW * kH);
-  let uneven = 0;
-  for (let y = 0; y < kH; y++) {
-    for (let x = 0; x < kW; x++) {
-      const first = shot.at(x0 + x * scale, y0 + y * scale);
-      pixels[y * kW + x] = first;
-      for (let dy = 0; dy < scale; dy++) {
-        for (let dx = 0; dx < scale; dx++) {
-          if (shot.at(x0 + x * scale + dx, y0 + y * scale + dy) !== first) {
-            uneven++;
-          }
-        }
-      }
-    }
-  }
-  return {scale, pixels, uneven, at: (x, y) => pixels[y * kW + x]};
-}
-
-// A cell's bubble as the 8 x 8 pixels at its middle: bubbles of one colour are the same sprite,
-// and the cursor's frame and the tiles lie only at the cell's edges.
-function bubbleLook(picture, c, r) {
-  const parts = [];
-  for (let y = 12; y < 20; y++) {
-    for (let x = 12; x < 20; x++) {
-      parts.push(picture.at(32 * c + x, 32 * r + 16 + y));
-    }
-  }
-  return parts.join(',');
-}
-
-// Two neighbouring cells that hold the same bubble, the first found row by row.
-function findPair(picture) {
-  for (let r = 0; r < 7; r++) {
-    for (let c = 0; c < 10; c++) {
-      const look = bubbleLook(picture, c, r);
-      if (c < 9 && bubbleLook(picture, c + 1, r) === look) return [[c, r], [c + 1, r]];
-      if (r < 6 && bubbleLook(picture, c, r + 1) === look) return [[c, r], [c, r + 1]];
-    }
-  }
-  return null;
-}
-
-// How many different bubbles the board shows: a full board shows the five colours.
-function bubbleKinds(picture) {
-  const kinds = new Set();
-  for (let r = 0; r < 7; r++) {
-    for (let c = 0; c < 10; c++) kinds.add(bubbleLook(picture, c, r));
-  }
-  return kinds.size;
-}
-
-function region(picture, x, y, w, h) {
-  const parts = [];
-  for (let j = y; j < y + h; j++) {
-    for (let i = x; i < x + w; i++) parts.push(picture.at(i, j));
-  }
-  return parts.join(',');
-}
-const scoreArea = (picture) => region(picture, 240, 0, 80, 16);
-
-// The board cells whose pixels differ between two pictures.
-function changedCells(a, b) {
-  const cells = [];
-  for (let r = 0; r < 7; r++) {
-    for (let c = 0; c < 10; c++) {
-      if (region(a, 32 * c, 32 * r + 16, 32, 32) !== region(b, 32 * c, 32 * r + 16, 32, 32)) {
-        cells.push([c, r]);
-      }
-    }
-  }
-  return cells;
-}
-
-// Where a point of the game's picture is on the page, in CSS pixels.
-function pagePoint(place, x, y) {
-  const scale = place.w / kW;
-  return [(place.x + (x + 0.5) * scale) / place.ratio, (place.y + (y + 0.5) * scale) / place.ratio];
-}
-const cellMiddle = (place, [c, r]) => pagePoint(place, 32 * c + 16, 32 * r + 32);
-
-// Waits until the screen shows a full board: the canvas placed and five kinds of bubble on it.
-async function waitForBoard(page, name, ms = 15000) {
-  const end = Date.now() + ms;
-  for (;;) {
-    const place = await canvasPlace(page);
-    const shot = await screenshot(page, name);
-    const picture = readPicture(shot, place);
-    if (bubbleKinds(picture) === 5 || Date.now() > end) {
-      return {place, shot, picture, board: bubbleKinds(picture) === 5};
-    }
-    await sleep(200);
-  }
-}
-
-// The largest whole scale of 320 x 240 that fits the viewport's device pixels, and the canvas
-// placed there on whole device pixels, centred.
-function checkFit(seen, label) {
-  const {place, picture} = seen;
-  const scale = Math.max(1, Math.min(Math.floor(place.viewW / kW), Math.floor(place.viewH / kH)));
-  expect(Math.abs(place.w - kW * scale) < 0.01 && Math.abs(place.h - kH * scale) < 0.01,
-    `${label}: the canvas is ${place.w} x ${place.h} device pixels, ${scale} x 320 x 240 fits`);
-  expect(Math.abs(place.x - Math.round(place.x)) < 0.01 && Math.abs(place.y - Math.round(place.y)) < 0.01 &&
-    Math.abs(place.x - (place.viewW - place.w) / 2) <= 1 && Math.abs(place.y - (place.viewH - place.h) / 2) <= 1,
-  `${label}: the canvas sits centred on whole device pixels at ${place.x}, ${place.y}`);
-  expect(picture.uneven === 0, `${label}: every game pixel is one ${scale} x ${scale} square (${picture.uneven} uneven)`);
-  // Black around the canvas, and the game's picture to its edges: the top bar's corner is not black.
-  const outside = seen.shot.at(Math.max(0, Math.round(place.x) - 2), Math.round(place.y + place.h / 2));
-  expect(place.x < 2 || (outside & 0xffffff00) === 0, `${label}: black beside the canvas`);
-}
 
 async function main() {
   const server = await serve(site);
@@ -212,27 +61,6 @@ function watchAudio(page) {
   });
 }
 const audioStates = (page) => page.evaluate(() => window.__contexts.map((c) => c.state).join(' '));
-
-// Selects a pair of neighbours of one colour with one press (`verb`, done by `press` at a page
-// point) and pops it with a second on the same bubble; `between` runs once the pair is selected.
-async function selectAndPop(page, seen, name, verb, press, between = async () => {}) {
-  const first = seen.picture;
-  const pair = findPair(first);
-  expect(pair !== null, `${name}: the board has two neighbouring bubbles of one colour`);
-  const [x, y] = cellMiddle(seen.place, pair[0]);
-  await press(x, y);
-  await sleep(400);
-  const selected = readPicture(await screenshot(page, `${name}-selected`), seen.place);
-  const [pc, pr] = pair[1];
-  expect(region(selected, 32 * pc, 32 * pr + 16, 32, 4) !== region(first, 32 * pc, 32 * pr + 16, 32, 4),
-    `${name}: a ${verb} selects the group (its partner's tiles change)`);
-  await between();
-  await press(x, y);
-  await sleep(400);
-  const popped = readPicture(await screenshot(page, `${name}-popped`), seen.place);
-  expect(bubbleLook(popped, ...pair[0]) !== bubbleLook(first, ...pair[0]), `${name}: a second ${verb} pops the group`);
-  expect(scoreArea(popped) !== scoreArea(first), `${name}: the score changes`);
-}
 
 async function desktop(browser, url) {
   const page = await browser.newPage();
@@ -398,10 +226,4 @@ async function iphone(browser, url) {
   await page.close();
 }
 
-main().catch((error) => {
-  failed++;
-  console.log(`FAIL: ${error.stack || error}`);
-}).finally(() => {
-  console.log(`${passed} passed, ${failed} failed`);
-  process.exit(failed === 0 ? 0 : 1);
-});
+main().catch(fail).finally(finish);
