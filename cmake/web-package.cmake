@@ -7,10 +7,12 @@
 #   web-check    checks the zip, its links and its weight (tools/web-check.sh).
 #
 # The game itself: a module the page instantiates (again for Play again), for the browser only.
-# Its size is what a player waits for: -Oz, which also has emcc run binaryen's wasm-opt over it.
-# The page sets the game's environment (ENV) before it starts.
+# Its size is what a player waits for: -Oz, which also has emcc run binaryen's wasm-opt over it;
+# emscripten's small allocator; and no file system, since the game reads no files (its images
+# and sounds are inside it; the test programs keep node's). The page sets the game's
+# environment (ENV) before it starts.
 target_link_options(bubblegrid PRIVATE -Oz -sMODULARIZE=1 -sEXPORT_NAME=Bubblegrid
-  -sENVIRONMENT=web -sEXPORTED_RUNTIME_METHODS=ENV
+  -sENVIRONMENT=web -sEXPORTED_RUNTIME_METHODS=ENV -sMALLOC=emmalloc -sFILESYSTEM=0
   ${BUBBLEGRID_WEB_LINK_OPTIONS})
 
 set(web_stage ${CMAKE_BINARY_DIR}/web-package)
