@@ -14,7 +14,7 @@ namespace {
 constexpr int kWindow = 32768;
 constexpr int kMinMatch = 3;
 constexpr int kMaxMatch = 258;
-constexpr int kChain = 1024;       // candidates tried per position
+constexpr int kChain = 4096;       // candidates tried per position
 constexpr int kNiceMatch = 258;    // a match this long is taken without looking further
 constexpr int kFarForThree = 4096; // a three-byte match further back costs more than literals
 constexpr int kHashBits = 15;
