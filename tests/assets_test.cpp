@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
@@ -772,6 +773,162 @@ std::uint32_t adler32(const std::vector<std::uint8_t>& b) {
   return s2 << 16 | s1;
 }
 
+// An inflater of the test's own (RFC 1951), so that the icons' compression is checked against
+// the format and not against the compressor that wrote them. It fails the test on any fault of
+// the stream: a reserved block type, a stored block's length, a code that is over-subscribed,
+// a symbol or a distance out of range, or a stream that runs out.
+class Inflater {
+ public:
+  Inflater(const std::vector<std::uint8_t>& in, std::size_t at) : in_(in), pos_(8 * at) {}
+
+  // Returns false, with what went wrong in error, on a stream that is not valid deflate.
+  bool run(std::vector<std::uint8_t>* out, std::string* error) {
+    for (bool final = false; !final;) {
+      final = bits(1);
+      const std::uint32_t type = bits(2);
+      if (type == 0) {
+        std::size_t at = end();  // a stored block starts on the next byte
+        if (at + 4 > in_.size()) return fault(error, "stored block past the end");
+        const std::uint32_t len = in_[at] | in_[at + 1] << 8, nlen = in_[at + 2] | in_[at + 3] << 8;
+        if ((len ^ nlen) != 0xffffu) return fault(error, "stored block's LEN and NLEN");
+        at += 4;
+        if (at + len > in_.size()) return fault(error, "stored block past the end");
+        out->insert(out->end(), in_.begin() + static_cast<std::ptrdiff_t>(at),
+                    in_.begin() + static_cast<std::ptrdiff_t>(at + len));
+        pos_ = 8 * (at + len);
+        continue;
+      }
+      if (type == 3) return fault(error, "reserved block type");
+      std::vector<int> lit(288, 0), dist(30, 0);
+      if (type == 1) {
+        for (int s = 0; s < 288; ++s) lit[s] = s < 144 ? 8 : s < 256 ? 9 : s < 280 ? 7 : 8;
+        std::fill(dist.begin(), dist.end(), 5);
+      } else if (!readCodes(&lit, &dist, error)) {
+        return false;
+      }
+      Huffman litCode, distCode;
+      if (!litCode.build(lit) || !distCode.build(dist)) return fault(error, "over-subscribed code");
+      for (;;) {
+        const int sym = decode(litCode);
+        if (sym < 0 || sym > 285) return fault(error, "bad literal/length symbol");
+        if (sym < 256) {
+          out->push_back(static_cast<std::uint8_t>(sym));
+          continue;
+        }
+        if (sym == 256) break;
+        static const int lenBase[29] = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,  17,  19,  23, 27,
+                                        31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
+        static const int lenExtra[29] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
+                                         2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
+        static const int distBase[30] = {1,    2,    3,    4,    5,    7,     9,     13,    17,  25,
+                                         33,   49,   65,   97,   129,  193,   257,   385,   513, 769,
+                                         1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
+        static const int distExtra[30] = {0, 0, 0, 0, 1, 1, 2, 2,  3,  3,  4,  4,  5,  5,  6,
+                                          6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
+        const int length = lenBase[sym - 257] + static_cast<int>(bits(lenExtra[sym - 257]));
+        const int d = decode(distCode);
+        if (d < 0 || d > 29) return fault(error, "bad distance symbol");
+        const std::size_t distance = static_cast<std::size_t>(distBase[d]) + bits(distExtra[d]);
+        if (distance > out->size() || distance > 32768) return fault(error, "distance too far back");
+        for (int k = 0; k < length; ++k) out->push_back((*out)[out->size() - distance]);
+      }
+      if (overrun_) return fault(error, "stream ends inside a block");
+    }
+    return true;
+  }
+  std::size_t end() const { return (pos_ + 7) / 8; }  // the byte after the bits read
+
+ private:
+  struct Huffman {
+    std::vector<int> count, symbols;  // codes of each length; symbols in canonical order
+    bool build(const std::vector<int>& lengths) {
+      count.assign(16, 0);
+      symbols.clear();
+      for (int l : lengths) ++count[static_cast<std::size_t>(l)];
+      count[0] = 0;
+      int left = 1;
+      for (int l = 1; l < 16; ++l) {
+        left = left * 2 - count[static_cast<std::size_t>(l)];
+        if (left < 0) return false;
+      }
+      for (int l = 1; l < 16; ++l)
+        for (std::size_t s = 0; s < lengths.size(); ++s)
+          if (lengths[s] == l) symbols.push_back(static_cast<int>(s));
+      return true;
+    }
+  };
+
+  static bool fault(std::string* error, const char* what) {
+    *error = what;
+    return false;
+  }
+
+  std::uint32_t bits(int n) {
+    std::uint32_t v = 0;
+    for (int i = 0; i < n; ++i, ++pos_) {
+      if (pos_ / 8 >= in_.size()) {
+        overrun_ = true;
+        return 0;
+      }
+      v |= static_cast<std::uint32_t>(in_[pos_ / 8] >> (pos_ % 8) & 1) << i;
+    }
+    return v;
+  }
+
+  int decode(const Huffman& h) {
+    int code = 0, first = 0, index = 0;
+    for (int l = 1; l < 16; ++l) {
+      code |= static_cast<int>(bits(1));
+      const int n = h.count[static_cast<std::size_t>(l)];
+      if (code - first < n) return h.symbols[static_cast<std::size_t>(index + code - first)];
+      index += n;
+      first = (first + n) << 1;
+      code <<= 1;
+    }
+    return -1;
+  }
+
+  bool readCodes(std::vector<int>* lit, std::vector<int>* dist, std::string* error) {
+    const int hlit = static_cast<int>(bits(5)) + 257, hdist = static_cast<int>(bits(5)) + 1,
+              hclen = static_cast<int>(bits(4)) + 4;
+    if (hlit > 286 || hdist > 30) return fault(error, "too many codes");
+    static const int order[19] = {16, 17, 18, 0, 8, 7, 9, 6, 10, 5, 11, 4, 12, 3, 13, 2, 14, 1, 15};
+    std::vector<int> clen(19, 0);
+    for (int i = 0; i < hclen; ++i) clen[static_cast<std::size_t>(order[i])] = static_cast<int>(bits(3));
+    Huffman lengthCode;
+    if (!lengthCode.build(clen)) return fault(error, "over-subscribed code length code");
+    std::vector<int> lengths;
+    while (static_cast<int>(lengths.size()) < hlit + hdist) {
+      const int sym = decode(lengthCode);
+      if (sym < 0 || overrun_) return fault(error, "bad code length symbol");
+      if (sym < 16) {
+        lengths.push_back(sym);
+        continue;
+      }
+      if (sym == 16 && lengths.empty()) return fault(error, "repeat with no length before it");
+      const int value = sym == 16 ? lengths.back() : 0;
+      const int times = sym == 16 ? 3 + static_cast<int>(bits(2)) : sym == 17 ? 3 + static_cast<int>(bits(3))
+                                                                             : 11 + static_cast<int>(bits(7));
+      lengths.insert(lengths.end(), static_cast<std::size_t>(times), value);
+    }
+    if (static_cast<int>(lengths.size()) != hlit + hdist) return fault(error, "code lengths overrun");
+    if (lengths[256] == 0) return fault(error, "no end-of-block code");
+    std::copy(lengths.begin(), lengths.begin() + hlit, lit->begin());
+    std::copy(lengths.begin() + hlit, lengths.end(), dist->begin());
+    return true;
+  }
+
+  const std::vector<std::uint8_t>& in_;
+  std::size_t pos_;  // in bits
+  bool overrun_ = false;
+};
+
+int paeth(int a, int b, int c) {
+  const int p = a + b - c, pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
+  if (pa <= pb && pa <= pc) return a;
+  return pb <= pc ? b : c;
+}
+
 struct Rgba {
   std::uint8_t r, g, b, a;
 };
@@ -783,7 +940,7 @@ struct Icon {
 };
 
 // Reads icon-SIZE.png, failing on any fault of the file's structure: the signature, IHDR,
-// each chunk's CRC, the zlib stream of stored blocks with its Adler-32, and the row filters.
+// each chunk's CRC, the zlib stream with its Adler-32, and the row filters.
 void readIcon(int size, Icon* icon) {
   const std::vector<std::uint8_t> f = readAssetFile("icon-" + std::to_string(size) + ".png");
   const std::uint8_t signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
@@ -812,34 +969,37 @@ void readIcon(int size, Icon* icon) {
   EXPECT_EQ(ihdr[9], 6) << "colour type RGBA";
   EXPECT_EQ(ihdr[10] | ihdr[11] | ihdr[12], 0) << "compression, filter method, interlace";
 
-  // zlib: deflate header, then stored blocks only, then the Adler-32 of what they hold
-  ASSERT_GE(idat.size(), 2u + 5 + 4);
+  // zlib: deflate header, a valid deflate stream, then the Adler-32 of what it holds
+  ASSERT_GE(idat.size(), 2u + 2 + 4);
   EXPECT_EQ(idat[0] & 0x0f, 8) << "deflate";
+  EXPECT_LE(idat[0] >> 4, 7) << "window of at most 32 KiB";
   EXPECT_EQ((idat[0] << 8 | idat[1]) % 31, 0) << "zlib header check";
   EXPECT_EQ(idat[1] & 0x20, 0) << "no preset dictionary";
   std::vector<std::uint8_t> raw;
-  std::size_t at = 2;
-  for (bool final = false; !final;) {
-    ASSERT_LE(at + 5, idat.size()) << "stream ends before its final block";
-    final = idat[at] & 1;
-    ASSERT_EQ(idat[at] >> 1, 0) << "not a stored block";
-    const std::uint32_t len = idat[at + 1] | idat[at + 2] << 8, nlen = idat[at + 3] | idat[at + 4] << 8;
-    ASSERT_EQ(len ^ nlen, 0xffffu) << "LEN and NLEN";
-    ASSERT_LE(at + 5 + len, idat.size());
-    raw.insert(raw.end(), idat.begin() + static_cast<std::ptrdiff_t>(at + 5),
-               idat.begin() + static_cast<std::ptrdiff_t>(at + 5 + len));
-    at += 5 + len;
-  }
-  ASSERT_EQ(at + 4, idat.size()) << "the Adler-32 must end the stream";
-  EXPECT_EQ(be32(&idat[at]), adler32(raw)) << "Adler-32";
+  Inflater inflater(idat, 2);
+  std::string error;
+  ASSERT_TRUE(inflater.run(&raw, &error)) << error;
+  ASSERT_EQ(inflater.end() + 4, idat.size()) << "the Adler-32 must end the stream";
+  EXPECT_EQ(be32(&idat[inflater.end()]), adler32(raw)) << "Adler-32";
   const std::size_t stride = 1 + 4 * static_cast<std::size_t>(size);
   ASSERT_EQ(raw.size(), stride * static_cast<std::size_t>(size)) << "image data length";
+
+  // The rows' filters undone, each row against the one above it as decoded.
+  for (int y = 0; y < size; ++y) {
+    std::uint8_t* row = &raw[stride * static_cast<std::size_t>(y)];
+    const std::uint8_t* above = y > 0 ? row - stride : nullptr;
+    ASSERT_LE(row[0], 4) << "row " << y << " filter";
+    for (std::size_t i = 1; i < stride; ++i) {
+      const int a = i > 4 ? row[i - 4] : 0, b = above ? above[i] : 0, c = i > 4 && above ? above[i - 4] : 0;
+      const int predicted = row[0] == 1 ? a : row[0] == 2 ? b : row[0] == 3 ? (a + b) / 2 : row[0] == 4 ? paeth(a, b, c) : 0;
+      row[i] = static_cast<std::uint8_t>(row[i] + predicted);
+    }
+  }
 
   icon->size = size;
   icon->px.clear();
   for (int y = 0; y < size; ++y) {
     const std::uint8_t* row = &raw[stride * static_cast<std::size_t>(y)];
-    ASSERT_EQ(row[0], 0) << "row " << y << " filter: every row is stored unfiltered";
     for (const std::uint8_t* p = row + 1; p < row + stride; p += 4) icon->px.push_back({p[0], p[1], p[2], p[3]});
   }
 }
@@ -860,6 +1020,24 @@ TEST(IconFiles, AreRgbaPngsOfTheirSizesWithValidChunksAndStream) {
     Icon icon;
     readIcon(size, &icon);
     EXPECT_EQ(icon.px.size(), static_cast<std::size_t>(size * size));
+  }
+}
+
+// The icons' pixels (CRC-32 of the decoded RGBA rows, top row first) as they were when the files
+// were stored uncompressed: a change of the compression must leave every pixel as it was.
+TEST(IconFiles, DecodeToThePixelsOfTheDrawing) {
+  const struct {
+    int size;
+    std::uint32_t crc;
+  } cases[] = {{32, 0x7c1ac052}, {48, 0x25736946},  {64, 0xf3bd6fef},
+               {128, 0x4d139113}, {192, 0x4b52325e}, {512, 0x8725cca9}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE("icon-" + std::to_string(c.size));
+    Icon icon;
+    ASSERT_NO_FATAL_FAILURE(readIcon(c.size, &icon));
+    std::vector<std::uint8_t> rgba;
+    for (const Rgba& p : icon.px) rgba.insert(rgba.end(), {p.r, p.g, p.b, p.a});
+    EXPECT_EQ(crc32(rgba.data(), rgba.size()), c.crc);
   }
 }
 

@@ -4,16 +4,21 @@
 # (index.html at the root, at most 1,000 files, no path over 240 characters, every link in the
 # same case as its file), that every link of the page, the manifest and the worker is relative
 # and names a file in the zip, that the files are stamped as one release and the worker keeps
-# every other file with its hash, and the page's weight, every file gzipped.
+# every other file with its hash, and the page's weight, every file gzipped: what a first visit
+# fetches before the first board (the page, what it links, and the wasm its script fetches), and
+# the whole zip.
 set -euo pipefail
 
-limit_kb=700
+first_limit_kb=200
+limit_kb=300
 
 usage() {
   cat <<USAGE
 usage: tools/web-check.sh ZIP
   Checks bubblegrid-VERSION-web.zip and prints each file's size, raw and gzipped (gzip -9).
-  Fails if the page weighs more than $limit_kb KB gzipped, all files together.
+  Fails if what a first visit fetches before the first board (index.html, every file it links,
+  and bubblegrid.wasm) weighs more than $first_limit_kb KB gzipped, or all files together more
+  than $limit_kb KB.
 USAGE
 }
 case "${1:-}" in
@@ -60,8 +65,8 @@ version=$(basename "$zip" | sed -n 's/^bubblegrid-\(.*\)-web\.zip$/\1/p')
 [ -n "$version" ] || fail "the zip's name is not bubblegrid-VERSION-web.zip"
 
 expected="LICENSE.SDL2.txt LICENSE.SDL_mixer.txt LICENSE.sdl12-compat.txt LICENSE.txt
-bubblegrid.js bubblegrid.wasm icon-192.png icon-512.png index.html manifest.webmanifest
-manual.txt sw.js"
+bubblegrid.js bubblegrid.wasm icon-32.png icon-192.png icon-512.png index.html
+manifest.webmanifest manual.txt sw.js"
 have=$(find . -type f | sed 's|^\./||' | LC_ALL=C sort | tr '\n' ' ')
 want=$(echo $expected | tr ' ' '\n' | LC_ALL=C sort | tr '\n' ' ')
 [ "$have" = "$want" ] || fail "the zip holds [$have], not [$want]"
@@ -81,6 +86,13 @@ done
 for name in bubblegrid.js manifest.webmanifest sw.js; do
   grep -qF "$name" <<<"$links" || fail "index.html does not link $name"
 done
+
+# The page's own icon is fetched on every first visit: a small one, not an install icon.
+favicon=$(grep -o '<link rel="icon" href="[^"]*"' index.html | sed 's/.*href="\(.*\)"/\1/')
+if [ -n "$favicon" ] && [ -f "$favicon" ]; then
+  size=$(od -An -tu1 -j16 -N8 "$favicon" | awk '{ print $1 * 16777216 + $2 * 65536 + $3 * 256 + $4 }')
+  [ "$size" -le 64 ] || fail "the page's icon $favicon is $size px wide: a first visit fetches it"
+fi
 
 # The manifest: what an install needs, relative, its icons there at their sizes.
 node - manifest.webmanifest "$version" <<'JS' || fail "the manifest is not as an install needs it"
@@ -118,19 +130,32 @@ for icon in $(node -e "for (const i of JSON.parse(require('fs').readFileSync(pro
   check_case manifest.webmanifest "$icon"
 done
 
-# The weight.
+# The weight. Before the first board a first visit fetches the page, everything it links (its
+# script, the manifest, the small icon, the worker) and the wasm that the script fetches; the
+# manifest's own icons are fetched to install.
+first="index.html bubblegrid.wasm $links"
 total_raw=0
 total_gz=0
+first_gz=0
 printf '%-26s %10s %10s\n' file bytes gzipped
-for file in $(echo $expected); do
+for file in $expected; do
   raw=$(stat -c %s "$file")
   gz=$(gzip -9 -c "$file" | wc -c)
   total_raw=$((total_raw + raw))
   total_gz=$((total_gz + gz))
-  printf '%-26s %10d %10d\n' "$file" "$raw" "$gz"
+  mark=
+  if printf '%s\n' $first | grep -qxF "$file"; then
+    first_gz=$((first_gz + gz))
+    mark=' (before the first board)'
+  fi
+  printf '%-26s %10d %10d%s\n' "$file" "$raw" "$gz" "$mark"
 done
+printf '%-26s %10s %10d  (%d KB gzipped, at most %d KB)\n' "before the first board" "" \
+  "$first_gz" $(((first_gz + 1023) / 1024)) "$first_limit_kb"
 printf '%-26s %10d %10d  (%d KB gzipped, at most %d KB)\n' all "$total_raw" "$total_gz" \
   $(((total_gz + 1023) / 1024)) "$limit_kb"
+[ "$first_gz" -le $((first_limit_kb * 1024)) ] ||
+  fail "a first visit fetches more than $first_limit_kb KB gzipped before the first board"
 [ "$total_gz" -le $((limit_kb * 1024)) ] || fail "the page weighs more than $limit_kb KB gzipped"
 
 if [ "$failures" -ne 0 ]; then

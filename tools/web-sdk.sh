@@ -17,6 +17,14 @@
 #    touches a timer's entry after its callback, which may have removed the timer and freed it,
 #    and sleeps after each present, a second sleep inside the first (sdl2-web.patch beside this
 #    script mends both).
+#  - The page's weight is what a player waits for: everything is built -Oz and as bitcode
+#    (-flto), so that the game's link optimises across the libraries, and what the game never
+#    calls is left out: of SDL 2, the YUV formats, RLE surfaces, the blitters from palette
+#    surfaces (the game has none), the blending blitters, the RGB 565 tables and the generated
+#    blitters (the general blitter serves what they did, the game's copies and colour-keyed
+#    blits keep their own), and all of the software renderer but clearing and copying (sdl2-lean.patch, which also keeps two thread
+#    functions renamed); of sdl12-compat, the CD-ROM emulation and its MP3 decoder
+#    (sdl12-compat-web.patch).
 #  - SDL_mixer 1.2.12's config.sub predates wasm32-unknown-emscripten: the system's newer one
 #    (autotools-dev) replaces it.
 #  - The archives are linked by path: -lSDL and -lSDL2 would pick emscripten's own JavaScript
@@ -61,6 +69,8 @@ sdl12-compat-source.sh $(sha256sum "$here/sdl12-compat-source.sh" | cut -d' ' -f
 debian-source.sh $(sha256sum "$here/debian-source.sh" | cut -d' ' -f1)
 sdl12-compat-static.patch $(sha256sum "$here/sdl12-compat-static.patch" | cut -d' ' -f1)
 sdl2-web.patch $(sha256sum "$here/sdl2-web.patch" | cut -d' ' -f1)
+sdl2-lean.patch $(sha256sum "$here/sdl2-lean.patch" | cut -d' ' -f1)
+sdl12-compat-web.patch $(sha256sum "$here/sdl12-compat-web.patch" | cut -d' ' -f1)
 web-sdk.sh $(sha256sum "$0" | cut -d' ' -f1)"
 if [ -f "$sdk/sdk.txt" ] && [ "$(cat "$sdk/sdk.txt")" = "$key" ]; then
   echo "$sdk"
@@ -81,11 +91,13 @@ mkdir -p "$work"
 "$here/debian-source.sh" bookworm "$work" "libsdl2=$sdl2_version" "sdl-mixer1.2=$mixer_version"
 sdl2=$work/libsdl2
 mixer=$work/sdl-mixer1.2
-(cd "$sdl2" && patch -p1 < "$here/sdl2-web.patch" >&2)
+(cd "$sdl2" && patch -p1 < "$here/sdl2-web.patch" >&2 && patch -p1 < "$here/sdl2-lean.patch" >&2)
 compat=$("$here/sdl12-compat-source.sh" "$work/compat")
 
-# -Oz throughout: the page's weight is what a player waits for.
-export CFLAGS="-Oz" CXXFLAGS="-Oz"
+# -Oz throughout, and the C libraries as bitcode. GoogleTest stays machine code: its static
+# objects' destructors, once compiled at link time, need a runtime function that emscripten
+# 3.1.6 would no longer include.
+export CFLAGS="-Oz -flto" CXXFLAGS="-Oz"
 log() { "$@" > "$work/step.log" 2>&1 || { tail -40 "$work/step.log" >&2; fail "failed: $*"; }; }
 
 # SDL 2's API renamed SDL2_*, its own internal calls included.
@@ -93,16 +105,21 @@ rename=$sdk/include/sdl2-rename.h
 mkdir -p "$sdk/include" "$sdk/lib/pkgconfig"
 {
   echo "/* SDL 2's entry points renamed, so that sdl12-compat may export the SDL_* names. */"
+  echo "#define SDL2_RENAMED 1"
   sed -n 's/^SDL_DYNAPI_PROC([^,]*,\(SDL_[A-Za-z0-9_]*\),.*/#define \1 SDL2_\1/p' \
     "$sdl2/src/dynapi/SDL_dynapi_procs.h" | sed 's/ SDL2_SDL_/ SDL2_/' | sort -u
 } > "$rename"
 [ "$(grep -c '^#define' "$rename")" -gt 700 ] || fail "too few SDL 2 entry points in $rename"
 
 # SDL 2: what sdl12-compat uses of it and the browser has (video, events, audio, timers, the
-# Gamepad API as joysticks); no threads, no renderer but the software one, nothing else.
+# Gamepad API as joysticks); no threads, no renderer but the software one, nothing else. Of
+# SDL's own footprint switches (SDL_internal.h) only those the game's blits do without.
+lean="-DSDL_HAVE_YUV=0 -DSDL_HAVE_RLE=0 -DSDL_HAVE_BLIT_0=0 -DSDL_HAVE_BLIT_1=0"
+lean+=" -DSDL_HAVE_BLIT_A=0 -DSDL_HAVE_BLIT_N_RGB565=0 -DSDL_HAVE_BLIT_AUTO=0"
+lean+=" -DSDL_RENDER_SW_CLEAR_AND_COPY_ONLY=1"
 say "building SDL 2 ($jobs jobs)"
 log emcmake cmake -S "$sdl2" -B "$work/sdl2-build" -DCMAKE_BUILD_TYPE=MinSizeRel \
-  -DCMAKE_INSTALL_PREFIX="$sdk" -DCMAKE_C_FLAGS="-Oz -include $rename" \
+  -DCMAKE_INSTALL_PREFIX="$sdk" -DCMAKE_C_FLAGS="$CFLAGS $lean -include $rename" \
   -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL2_DISABLE_SDL2MAIN=ON \
   -DSDL_THREADS=OFF -DSDL_PTHREADS=OFF -DSDL_ATOMIC=OFF \
   -DSDL_HAPTIC=OFF -DSDL_SENSOR=OFF -DSDL_POWER=OFF -DSDL_LOCALE=OFF -DSDL_MISC=OFF \
@@ -116,10 +133,11 @@ rm -rf "$sdk/lib/cmake" "$sdk/share" "$sdk/bin" "$sdk/lib/pkgconfig/sdl2.pc"
 
 # sdl12-compat, bound to the renamed SDL 2: one source file, built as an archive.
 say "building sdl12-compat $compat_version"
-(cd "$compat" && patch -p1 < "$here/sdl12-compat-static.patch" >&2)
+(cd "$compat" && patch -p1 < "$here/sdl12-compat-static.patch" >&2 &&
+  patch -p1 < "$here/sdl12-compat-web.patch" >&2)
 mkdir -p "$work/compat-build" "$sdk/include/SDL"
-log emcc -Oz -c "$compat/src/SDL12_compat.c" -o "$work/compat-build/SDL12_compat.o" \
-  -DSDL12COMPAT_STATIC_SDL2 -I"$sdk/include/SDL2"
+log emcc $CFLAGS -c "$compat/src/SDL12_compat.c" -o "$work/compat-build/SDL12_compat.o" \
+  -DSDL12COMPAT_STATIC_SDL2 -DSDL12COMPAT_NO_CDROM_AUDIO -I"$sdk/include/SDL2"
 log emar rcs "$sdk/lib/libSDL.a" "$work/compat-build/SDL12_compat.o"
 cp "$compat"/include/SDL/*.h "$sdk/include/SDL/"
 cp "$compat/LICENSE.txt" "$sdk/LICENSE.sdl12-compat.txt"

@@ -1,6 +1,7 @@
-// A small deflate compressor for the one image that would be too large stored: one block of
-// the fixed Huffman codes, with matches found greedily through hash chains. Deterministic: the
-// same bytes in, the same bytes out, whatever the machine.
+// The generator's deflate compressor for its PNG files: matches found through hash chains with
+// one step of lazy evaluation, then each block coded with Huffman codes of its own (or the fixed
+// codes, or stored, whichever is smallest). Deterministic: the same bytes in, the same bytes
+// out, whatever the machine.
 #ifndef ASSETGEN_DEFLATE_H
 #define ASSETGEN_DEFLATE_H
 
@@ -9,7 +10,7 @@
 namespace assetgen {
 
 // The raw deflate stream (RFC 1951) of the bytes, without a zlib header or checksum.
-Bytes deflateFixed(const Bytes& raw);
+Bytes deflate(const Bytes& raw);
 
 }  // namespace assetgen
 

@@ -43,7 +43,7 @@ Bytes bitmapEntry(const RgbaImage& img) {
 
 Bytes encodeIco(const std::vector<RgbaImage>& images) {
   std::vector<Bytes> entries;
-  for (const RgbaImage& img : images) entries.push_back(img.w >= 256 ? encodePng(img, kPngCompressed) : bitmapEntry(img));
+  for (const RgbaImage& img : images) entries.push_back(img.w >= 256 ? encodePng(img) : bitmapEntry(img));
   Bytes b;
   put16(b, 0);
   put16(b, 1);  // an icon, not a cursor

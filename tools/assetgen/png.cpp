@@ -1,7 +1,6 @@
 // A PNG is the signature and three chunks (IHDR, IDAT, IEND), each with a CRC-32 over its
-// type and data. The image data is a zlib stream of the rows ending with their Adler-32: stored,
-// unfiltered, in blocks of at most 65535 bytes; or compressed, each row with the filter that
-// leaves it the smallest differences.
+// type and data. The image data is a zlib stream of the filtered rows ending with their
+// Adler-32, compressed by the generator's own deflate.
 #include "png.h"
 
 #include <algorithm>
@@ -46,27 +45,9 @@ void putChunk(Bytes& out, const char* type, const Bytes& data) {
   putBe32(out, crc32(out.data() + start, out.size() - start));
 }
 
-Bytes zlibStored(const Bytes& raw) {
-  constexpr std::size_t kMaxBlock = 65535;
-  Bytes z = {0x78, 0x01};  // deflate, 32 KiB window, no dictionary; a multiple of 31
-  std::size_t at = 0;
-  do {
-    const std::size_t n = std::min(kMaxBlock, raw.size() - at);
-    const bool last = at + n == raw.size();
-    z.push_back(last ? 1 : 0);  // BFINAL, BTYPE 00: stored
-    put16(z, static_cast<std::uint32_t>(n));
-    put16(z, static_cast<std::uint32_t>(~n & 0xffff));
-    z.insert(z.end(), raw.begin() + static_cast<std::ptrdiff_t>(at),
-             raw.begin() + static_cast<std::ptrdiff_t>(at + n));
-    at += n;
-  } while (at < raw.size());
-  putBe32(z, adler32(raw));
-  return z;
-}
-
-Bytes zlibCompressed(const Bytes& raw) {
-  Bytes z = {0x78, 0x01};
-  const Bytes d = deflateFixed(raw);
+Bytes zlibStream(const Bytes& raw) {
+  Bytes z = {0x78, 0xda};  // deflate, 32 KiB window, no dictionary, best compression; a multiple of 31
+  const Bytes d = deflate(raw);
   z.insert(z.end(), d.begin(), d.end());
   putBe32(z, adler32(raw));
   return z;
@@ -78,13 +59,13 @@ int paeth(int a, int b, int c) {
   return pb <= pc ? b : c;
 }
 
-// A row under filter 0 (none), 1 (sub), 2 (up) or 4 (Paeth), four bytes a pixel.
+// A row under filter 0 (none), 1 (sub), 2 (up), 3 (average) or 4 (Paeth), four bytes a pixel.
 Bytes filtered(const std::uint8_t* row, const std::uint8_t* above, std::size_t n, int type) {
   Bytes f(n);
   for (std::size_t i = 0; i < n; ++i) {
     const int a = i >= 4 ? row[i - 4] : 0, b = above ? above[i] : 0,
               c = i >= 4 && above ? above[i - 4] : 0;
-    const int predicted = type == 1 ? a : type == 2 ? b : type == 4 ? paeth(a, b, c) : 0;
+    const int predicted = type == 1 ? a : type == 2 ? b : type == 3 ? (a + b) / 2 : type == 4 ? paeth(a, b, c) : 0;
     f[i] = static_cast<std::uint8_t>(row[i] - predicted);
   }
   return f;
@@ -96,31 +77,42 @@ long cost(const Bytes& f) {
   return sum;
 }
 
-}  // namespace
+// The rows, each behind its filter byte: with one filter throughout (0..4), or with kEachRow
+// the filter that leaves that row the smallest differences.
+constexpr int kEachRow = -1;
 
-Bytes encodePng(const RgbaImage& img, PngPacking packing) {
+Bytes filteredRows(const RgbaImage& img, int filter) {
   const std::size_t rowBytes = static_cast<std::size_t>(img.w) * 4;
   Bytes raw;
   raw.reserve((rowBytes + 1) * static_cast<std::size_t>(img.h));
   for (int y = 0; y < img.h; ++y) {
     const std::uint8_t* row = &img.px[rowBytes * static_cast<std::size_t>(y)];
-    if (packing == kPngStored) {
-      raw.push_back(0);  // filter: none
-      raw.insert(raw.end(), row, row + rowBytes);
-      continue;
-    }
     const std::uint8_t* above = y > 0 ? row - rowBytes : nullptr;
-    int bestType = 0;
-    Bytes best = filtered(row, above, rowBytes, 0);
-    for (int type : {1, 2, 4}) {
-      Bytes f = filtered(row, above, rowBytes, type);
-      if (cost(f) < cost(best)) {
-        best = std::move(f);
-        bestType = type;
+    int bestType = filter == kEachRow ? 0 : filter;
+    Bytes best = filtered(row, above, rowBytes, bestType);
+    if (filter == kEachRow) {
+      for (int type = 1; type <= 4; ++type) {
+        Bytes f = filtered(row, above, rowBytes, type);
+        if (cost(f) < cost(best)) {
+          best = std::move(f);
+          bestType = type;
+        }
       }
     }
     raw.push_back(static_cast<std::uint8_t>(bestType));
     raw.insert(raw.end(), best.begin(), best.end());
+  }
+  return raw;
+}
+
+}  // namespace
+
+Bytes encodePng(const RgbaImage& img) {
+  // Whichever filtering compresses smallest; on a tie the first of them.
+  Bytes idat;
+  for (int filter : {kEachRow, 0, 1, 2, 3, 4}) {
+    Bytes z = zlibStream(filteredRows(img, filter));
+    if (idat.empty() || z.size() < idat.size()) idat = std::move(z);
   }
 
   Bytes header;
@@ -134,7 +126,7 @@ Bytes encodePng(const RgbaImage& img, PngPacking packing) {
 
   Bytes out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
   putChunk(out, "IHDR", header);
-  putChunk(out, "IDAT", packing == kPngStored ? zlibStored(raw) : zlibCompressed(raw));
+  putChunk(out, "IDAT", idat);
   putChunk(out, "IEND", Bytes());
   return out;
 }

@@ -1,6 +1,5 @@
-// The PNG writer for the icons: 8-bit RGBA in one IDAT chunk, so no compression library is
-// needed and the bytes never depend on one: stored deflate blocks, or (for the large icon inside
-// the Windows executable) the generator's own deflate.
+// The PNG writer for the icons: 8-bit RGBA in one IDAT chunk, compressed by the generator's own
+// deflate, so no compression library is needed and the bytes never depend on one.
 #ifndef ASSETGEN_PNG_H
 #define ASSETGEN_PNG_H
 
@@ -18,9 +17,7 @@ struct RgbaImage {
   std::vector<std::uint8_t> px;
 };
 
-enum PngPacking { kPngStored, kPngCompressed };
-
-Bytes encodePng(const RgbaImage& img, PngPacking packing = kPngStored);
+Bytes encodePng(const RgbaImage& img);
 
 }  // namespace assetgen
 
