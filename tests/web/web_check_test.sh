@@ -36,11 +36,11 @@ try "the good zip, repacked, passes" "" ":"
 try "index.html only in a folder" "no index.html at its root" \
   "mkdir game && mv ./*.* game/"
 try "1,001 files" "the zip holds 1001 files" \
-  "mkdir extra && for i in \$(seq 989); do : > extra/\$i.txt; done"
+  "n=\$((1001 - \$(ls | wc -l))) && mkdir extra && for i in \$(seq \$n); do : > extra/\$i.txt; done"
 try "a path of 241 characters" "paths over 240 characters" \
   "mkdir -p docs && : > docs/\$(printf 'a%.0s' \$(seq 236))"
-try "a link in another case than its file" "index.html links icon-192.png, but the file is Icon-192.png" \
-  "mv icon-192.png Icon-192.png"
+try "a link in another case than its file" "index.html links icon-32.png, but the file is Icon-32.png" \
+  "mv icon-32.png Icon-32.png"
 try "a worker's file in another case" "sw.js links manual.txt, but the file is Manual.txt" \
   "mv manual.txt Manual.txt"
 try "two files that differ only in case" "files whose names differ only in case: index.html" \
