@@ -219,7 +219,7 @@ void NewGameInPlay() {
 }
 
 int WindowTestMain(int argc, char** argv, void (*started)(), const std::string& screen,
-                   const std::string& manager) {
+                   const std::string& manager, void (*beforeGame)()) {
   ::testing::InitGoogleTest(&argc, argv);
   if (::testing::GTEST_FLAG(list_tests)) {
     return RUN_ALL_TESTS();
@@ -234,6 +234,9 @@ int WindowTestMain(int argc, char** argv, void (*started)(), const std::string& 
   }
   // The window manager has to be there before the game's first window.
   WaitFor([] { return Output("xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null").find("window id") != std::string::npos; }, 10000);
+  if (beforeGame != nullptr) {
+    beforeGame();
+  }
   setenv("SDL_VIDEODRIVER", "x11", 1);
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   int result = 1;

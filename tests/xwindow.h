@@ -71,7 +71,8 @@ void NewGameInPlay();
 
 // A whole real-window test program: its own X server, the game started on it with the pointer
 // shown and joystick 0 opened, `started` for whatever else the program's game needs (null for
-// nothing), the tests, and the shut-down. Returns the tests' status, 1 when X or the game did
-// not start.
+// nothing), the tests, and the shut-down; `beforeGame` runs once the window manager is up and
+// before the game's window opens. Returns the tests' status, 1 when X or the game did not start.
 int WindowTestMain(int argc, char** argv, void (*started)(),
-                   const std::string& screen = "640x480x24", const std::string& manager = "matchbox");
+                   const std::string& screen = "640x480x24", const std::string& manager = "matchbox",
+                   void (*beforeGame)() = nullptr);

@@ -12,6 +12,7 @@
 #include "board/board.h"
 #include "input/buttons.h"
 #include "input/pointer.h"
+#include "platform/desktop.h"
 #include "platform/lock.h"
 #include "platform/platform.h"
 #include "platform/screen.h"
@@ -175,6 +176,12 @@ void EventLoop() {
     }
     if (done != 0) {
       break;
+    }
+    if (WindowChanged()) {
+      // The desktop library rebuilt its window surface, and a window placed anew may have come
+      // under the pointer; none of it sends an event of SDL 1.2's.
+      ForgetPresent();
+      PointerRests();
     }
     if (waits) {
       WaitForWindow(_timer);
