@@ -301,7 +301,7 @@ bool PointerPlace(Uint16& x, Uint16& y) {
   }
   SDL_SysWMinfo info;
   if (!GameWindow(info)) {
-    return false;
+    return PointerOnPicture(x, y);  // SDL 2 on Wayland: no X server to ask
   }
   // SDL 2 learns the pointer's place when it enters the window and keeps it, in the window's
   // points, until the pointer moves; a window that the window manager resized or moved since
