@@ -337,6 +337,17 @@ std::optional<Placement> Showing(int maxScale) {
   return at;
 }
 
+std::optional<Placement> Settled(int maxScale) {
+  std::optional<Placement> at;
+  WaitFor([&] {
+    const std::optional<Placement> before = FindPicture(maxScale);
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    at = FindPicture(maxScale);
+    return before && at && before->scale == at->scale && before->x == at->x && before->y == at->y;
+  });
+  return at;
+}
+
 void Play(const std::function<void()>& player) {
   StartTick();
   std::thread side([&] {

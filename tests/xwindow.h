@@ -54,6 +54,9 @@ std::optional<Placement> FindPicture(int maxScale = 3);
 bool WaitFor(const std::function<bool()>& holds, int timeoutMs = 15000);
 // Waits for the picture to show where the game drew it.
 std::optional<Placement> Showing(int maxScale = 3);
+// The same, once it has stayed in one place for a while: the window F11 gives is the picture's
+// own size at first, until the game makes it larger.
+std::optional<Placement> Settled(int maxScale = 3);
 
 // A value read under the tick's lock.
 template <typename T>
