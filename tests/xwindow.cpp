@@ -24,6 +24,7 @@
 std::string shotDir = ".";
 
 namespace {
+std::string leftOut;  // why every test of this run is left out, or nothing
 pid_t xServer = -1, windowManager = -1;
 pid_t compositor = -1;       // mutter's session: a process group of its own
 std::string compositorDir;   // its runtime folder, which holds its log and XWayland's cookie
@@ -371,6 +372,9 @@ int CellWithAMove() {
 }
 
 void NewGameInPlay() {
+  if (!leftOut.empty()) {
+    GTEST_SKIP() << leftOut;
+  }
   ScopedLock hold(tickLock);
   GAME = 1;
   isMenu = 0;
@@ -378,16 +382,6 @@ void NewGameInPlay() {
   _currMenu = 0;
   Start(1);
 }
-
-namespace {
-class ClassicUnderXWayland : public ::testing::Environment {
- public:
-  void SetUp() override {
-    GTEST_SKIP() << "classic SDL under XWayland: its full-screen picture is scaled by the "
-                    "compositor, which no X screenshot shows";
-  }
-};
-}  // namespace
 
 int WindowTestMain(int argc, char** argv, void (*started)(), const std::string& screen,
                    const std::string& manager, void (*beforeGame)()) {
@@ -411,7 +405,8 @@ int WindowTestMain(int argc, char** argv, void (*started)(), const std::string& 
   if (wm == "mutter" && SDL_Linked_Version()->patch < 50) {
     // Classic SDL's full screen there is a 320 x 240 window that XWayland asks the compositor to
     // stretch over the monitor: what the player sees is in no X window's picture.
-    ::testing::AddGlobalTestEnvironment(new ClassicUnderXWayland);
+    leftOut = "classic SDL under XWayland: its full-screen picture is scaled by the compositor, "
+              "which no X screenshot shows";
     return RUN_ALL_TESTS();
   }
   if (StartX(size, wm).empty()) {

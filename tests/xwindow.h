@@ -73,7 +73,8 @@ void Play(const std::function<void()>& player);
 bool Click(const Placement& at, int gameX, int gameY);
 // A bubble that touches one of its own colour, or -1.
 int CellWithAMove();
-// A fresh game in play, menu closed, as each real-window test starts.
+// A fresh game in play, menu closed, as each real-window test starts; from a fixture's SetUp, it
+// skips the test where the run cannot show the game (classic SDL under mutter).
 void NewGameInPlay();
 
 // A whole real-window test program: its own X server, the game started on it with the pointer
