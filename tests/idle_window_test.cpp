@@ -113,6 +113,42 @@ TEST_F(IdleWindow, F11AndBackRepaintThePicture) {
   });
 }
 
+// The window's width, as the X server has it.
+int WindowWidth(const std::string& id) {
+  int w = 0;
+  const std::string info = Output("xwininfo -id " + id + " 2>/dev/null");
+  const std::size_t at = info.find("Width:");
+  return at != std::string::npos && std::sscanf(info.c_str() + at + 6, "%d", &w) == 1 ? w : 0;
+}
+
+// The window is given another size from outside, as a kiosk compositor fits every window to the
+// screen: the desktop library rebuilds its window surface, and the picture comes back without
+// input. Left out under a manager that keeps the window's size (matchbox maximises it, mutter
+// holds it to the size the game asks for).
+TEST_F(IdleWindow, AWindowGivenAnotherSizeShowsThePicture) {
+  Play([] {
+    ASSERT_TRUE(Showing());
+    ASSERT_TRUE(Xdo("key F11"));
+    ASSERT_TRUE(WaitFor([] { return !FullScreen(); }));
+    ASSERT_TRUE(WaitFor([] { return FindPicture().has_value(); }, 3000));
+    const std::string ids = GameWindows();
+    ASSERT_FALSE(ids.empty());
+    const std::string id = ids.substr(0, ids.find(' '));
+    // The game asks for a fixed size; a manager that fits windows pays that no heed.
+    Output("xprop -id " + id + " -remove WM_NORMAL_HINTS");
+    for (const int w : {720, 400}) {
+      Idle(500);  // idle runs: nothing presented
+      ASSERT_TRUE(Xdo("windowsize " + id + " " + std::to_string(w) + " " + std::to_string(w * 3 / 4)));
+      if (!WaitFor([&] { return WindowWidth(id) == w; }, 3000)) {
+        GTEST_SKIP() << "the window manager keeps the window at its own size";
+      }
+      EXPECT_TRUE(WaitFor([] { return FindPicture().has_value(); }, 3000))
+          << w << " wide: the picture came back";
+    }
+    SaveShot("idle-window-resized.png");
+  });
+}
+
 TEST_F(IdleWindow, AKeyReachesASleepingLoopAtOnce) {
   Play([] {
     ASSERT_TRUE(Showing());

@@ -50,6 +50,8 @@ Expected Expect() {
       // A title bar takes more than 720 - 3 x 240 = 0 rows: 2x fits, 3x does not.
       {"960x720", "openbox", {3, 640, 480, 2}, {1, 320, 240, 1}},
       {"960x720", "matchbox", {3, 960, 720, 3}, {1, 960, 720, 1}},
+      // GNOME's compositor frames a window as openbox does, with room for 3x under its title bar.
+      {"1280x800", "mutter", {3, 960, 720, 3}, {1, 320, 240, 1}},
   };
   for (const Row& row : rows) {
     if (screenSize == row.screen && manager == row.manager) {

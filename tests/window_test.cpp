@@ -73,7 +73,7 @@ TEST_F(Window, AWholeGameWithTheMouseAloneInAWindow) {
     ASSERT_TRUE(Showing()) << "the game's picture never showed";
     ASSERT_TRUE(Xdo("key F11"));
     ASSERT_TRUE(WaitFor([] { return !FullScreen(); })) << "F11 gives a window";
-    std::optional<Placement> at = Showing();
+    std::optional<Placement> at = Settled();
     ASSERT_TRUE(at) << "the picture shows in the window";
     std::uint32_t expected = 0;
     int pops = 0;

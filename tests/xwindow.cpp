@@ -10,6 +10,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <sstream>
 #include <thread>
 
 #include "app/app.h"
@@ -22,7 +24,121 @@
 std::string shotDir = ".";
 
 namespace {
+std::string leftOut;  // why every test of this run is left out, or nothing
 pid_t xServer = -1, windowManager = -1;
+pid_t compositor = -1;       // mutter's session: a process group of its own
+std::string compositorDir;   // its runtime folder, which holds its log and XWayland's cookie
+
+// GNOME's compositor, headless with one virtual monitor of this size ("1280x800"), and its
+// XWayland: sets DISPLAY and XAUTHORITY for this process and every tool it starts; "" on failure.
+std::string StartMutter(const std::string& monitor) {
+  char dir[] = "/tmp/bubblegrid-mutter-XXXXXX";
+  if (mkdtemp(dir) == nullptr) {
+    return "";
+  }
+  compositorDir = dir;
+  const std::string log = compositorDir + "/mutter.log";
+  compositor = fork();
+  if (compositor == 0) {
+    setsid();  // a group of its own, so that the session bus and XWayland end with it
+    setenv("XDG_RUNTIME_DIR", dir, 1);
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    std::freopen(log.c_str(), "w", stdout);
+    std::freopen(log.c_str(), "a", stderr);
+    execlp("dbus-run-session", "dbus-run-session", "--", "mutter", "--wayland", "--headless",
+           "--virtual-monitor", monitor.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  // "Using public X11 display :1, (using :2 for managed services)"
+  std::string display;
+  WaitFor([&] {
+    const std::string text = Output("cat '" + log + "' 2>/dev/null");
+    const std::size_t at = text.find("Using public X11 display ");
+    if (at == std::string::npos) {
+      return false;
+    }
+    const std::size_t from = at + std::strlen("Using public X11 display ");
+    display = text.substr(from, text.find_first_of(", \n", from) - from);
+    return true;
+  }, 20000);
+  const std::string cookie =
+      Output("ls " + compositorDir + "/.mutter-Xwaylandauth.* 2>/dev/null | head -n 1");
+  if (display.empty() || cookie.empty()) {
+    return "";
+  }
+  setenv("XAUTHORITY", cookie.substr(0, cookie.find('\n')).c_str(), 1);
+  setenv("DISPLAY", display.c_str(), 1);
+  return display;
+}
+
+// The game's largest viewable top-level window: its id and where its inside lies.
+bool GameWindowPlace(std::string& id, int& x, int& y, int& w, int& h) {
+  std::istringstream ids(Output("xdotool search --onlyvisible --class bubblegrid 2>/dev/null"));
+  bool found = false;
+  for (std::string each; std::getline(ids, each);) {
+    const std::string info = Output("xwininfo -id " + each + " 2>/dev/null");
+    int values[4] = {0, 0, 0, 0};
+    const char* keys[] = {"Absolute upper-left X:", "Absolute upper-left Y:", "Width:", "Height:"};
+    bool all = info.find("IsViewable") != std::string::npos;
+    for (int i = 0; i < 4 && all; ++i) {
+      const std::size_t at = info.find(keys[i]);
+      all = at != std::string::npos &&
+            std::sscanf(info.c_str() + at + std::strlen(keys[i]), "%d", &values[i]) == 1;
+    }
+    if (all && (!found || values[2] * values[3] > w * h)) {
+      found = true;
+      id = each;
+      x = values[0];
+      y = values[1];
+      w = values[2];
+      h = values[3];
+    }
+  }
+  return found;
+}
+
+bool ReadPpm(const std::string& ppm, Shot& shot) {
+  int max = 0, used = 0;
+  if (std::sscanf(ppm.c_str(), "P6 %d %d %d%n", &shot.w, &shot.h, &max, &used) != 3 || max != 255) {
+    return false;
+  }
+  const std::size_t size = 3 * static_cast<std::size_t>(shot.w) * shot.h;
+  if (ppm.size() < used + 1 + size) {
+    return false;
+  }
+  shot.rgb.assign(ppm.begin() + used + 1, ppm.begin() + used + 1 + size);
+  return true;
+}
+
+// A rootless XWayland has no picture of its root window: the screen as black, with the game's
+// window where it lies. What the compositor draws around it (a title bar) is not in it.
+std::optional<Shot> ShotOfTheGameWindow() {
+  Shot shot;
+  if (std::sscanf(Output("xwininfo -root 2>/dev/null | grep -E 'Width|Height' | tr -dc '0-9\n' | "
+                         "tr '\n' ' '").c_str(),
+                  "%d %d", &shot.w, &shot.h) != 2) {
+    return std::nullopt;
+  }
+  shot.rgb.assign(3 * static_cast<std::size_t>(shot.w) * shot.h, 0);
+  std::string id;
+  int x = 0, y = 0, w = 0, h = 0;
+  Shot window;
+  if (!GameWindowPlace(id, x, y, w, h) ||
+      !ReadPpm(Output("import -window " + id + " -depth 8 ppm:- 2>/dev/null"), window)) {
+    return shot;
+  }
+  for (int row = 0; row < window.h; ++row) {
+    for (int column = 0; column < window.w; ++column) {
+      const int sx = x + column, sy = y + row;
+      if (sx >= 0 && sy >= 0 && sx < shot.w && sy < shot.h) {
+        std::memcpy(&shot.rgb[3 * (static_cast<std::size_t>(sy) * shot.w + sx)],
+                    window.At(column, row), 3);
+      }
+    }
+  }
+  return shot;
+}
 }  // namespace
 
 pid_t Spawn(const std::vector<std::string>& args) {
@@ -40,6 +156,9 @@ pid_t Spawn(const std::vector<std::string>& args) {
 }
 
 std::string StartX(const std::string& size, const std::string& manager) {
+  if (manager == "mutter") {
+    return StartMutter(size.substr(0, size.rfind('x')));
+  }
   int fds[2];
   if (pipe(fds) != 0) {
     return "";
@@ -76,6 +195,11 @@ void StopX() {
       waitpid(pid, nullptr, 0);
     }
   }
+  if (compositor > 0) {
+    kill(-compositor, SIGTERM);  // the group it leads: the session bus, mutter and XWayland
+    waitpid(compositor, nullptr, 0);
+    std::system(("rm -rf '" + compositorDir + "'").c_str());
+  }
 }
 
 std::string Output(const std::string& command) {
@@ -96,22 +220,31 @@ bool Xdo(const std::string& args) {
 }
 
 std::optional<Shot> TakeShot() {
-  const std::string ppm = Output("import -window root -depth 8 ppm:- 2>/dev/null");
   Shot shot;
-  int max = 0, used = 0;
-  if (std::sscanf(ppm.c_str(), "P6 %d %d %d%n", &shot.w, &shot.h, &max, &used) != 3 || max != 255) {
-    return std::nullopt;
+  if (ReadPpm(Output("import -window root -depth 8 ppm:- 2>/dev/null"), shot)) {
+    return shot;
   }
-  const std::size_t size = 3 * static_cast<std::size_t>(shot.w) * shot.h;
-  if (ppm.size() < used + 1 + size) {
-    return std::nullopt;
+  if (compositor > 0) {
+    return ShotOfTheGameWindow();
   }
-  shot.rgb.assign(ppm.begin() + used + 1, ppm.begin() + used + 1 + size);
-  return shot;
+  return std::nullopt;
 }
 
 void SaveShot(const std::string& name) {
-  std::system(("import -window root '" + shotDir + "/" + name + "' 2>/dev/null").c_str());
+  const std::string path = shotDir + "/" + name;
+  if (compositor <= 0) {
+    std::system(("import -window root '" + path + "' 2>/dev/null").c_str());
+    return;
+  }
+  const std::optional<Shot> shot = TakeShot();
+  if (!shot) {
+    return;
+  }
+  if (FILE* out = popen(("convert ppm:- '" + path + "' 2>/dev/null").c_str(), "w")) {
+    std::fprintf(out, "P6 %d %d 255\n", shot->w, shot->h);
+    std::fwrite(shot->rgb.data(), 1, shot->rgb.size(), out);
+    pclose(out);
+  }
 }
 
 // The caller holds the tick's lock and the screen's.
@@ -162,6 +295,24 @@ std::optional<Placement> FindPicture(int maxScale) {
     }
   }
   SDL_UnlockSurface(screen);
+  // A window that the manager neither maximised nor centred: the picture centred in it.
+  std::string id;
+  int x = 0, y = 0, w = 0, h = 0;
+  if (!GameWindowPlace(id, x, y, w, h)) {
+    return std::nullopt;
+  }
+  SDL_LockSurface(screen);
+  for (int scale = 1; scale <= maxScale && 320 * scale <= w && 240 * scale <= h; ++scale) {
+    for (const auto& [atX, atY] :
+         {std::pair{x + (w - 320 * scale) / 2, y + (h - 240 * scale) / 2}, std::pair{x, y}}) {
+      const Placement at{scale, atX, atY};
+      if (Matches(*shot, at)) {
+        SDL_UnlockSurface(screen);
+        return at;
+      }
+    }
+  }
+  SDL_UnlockSurface(screen);
   return std::nullopt;
 }
 
@@ -184,6 +335,17 @@ bool FullScreen() {
 std::optional<Placement> Showing(int maxScale) {
   std::optional<Placement> at;
   WaitFor([&] { return (at = FindPicture(maxScale)).has_value(); });
+  return at;
+}
+
+std::optional<Placement> Settled(int maxScale) {
+  std::optional<Placement> at;
+  WaitFor([&] {
+    const std::optional<Placement> before = FindPicture(maxScale);
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    at = FindPicture(maxScale);
+    return before && at && before->scale == at->scale && before->x == at->x && before->y == at->y;
+  });
   return at;
 }
 
@@ -210,6 +372,9 @@ int CellWithAMove() {
 }
 
 void NewGameInPlay() {
+  if (!leftOut.empty()) {
+    GTEST_SKIP() << leftOut;
+  }
   ScopedLock hold(tickLock);
   GAME = 1;
   isMenu = 0;
@@ -219,7 +384,7 @@ void NewGameInPlay() {
 }
 
 int WindowTestMain(int argc, char** argv, void (*started)(), const std::string& screen,
-                   const std::string& manager) {
+                   const std::string& manager, void (*beforeGame)()) {
   ::testing::InitGoogleTest(&argc, argv);
   if (::testing::GTEST_FLAG(list_tests)) {
     return RUN_ALL_TESTS();
@@ -228,12 +393,31 @@ int WindowTestMain(int argc, char** argv, void (*started)(), const std::string& 
     shotDir = dir;
   }
   signal(SIGPIPE, SIG_IGN);
-  if (StartX(screen, manager).empty()) {
+  // Any of the programs runs on another screen or under another manager when asked.
+  std::string size = screen, wm = manager;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strncmp(argv[i], "--screen=", 9) == 0) {
+      size = std::string(argv[i] + 9) + "x24";
+    } else if (std::strncmp(argv[i], "--wm=", 5) == 0) {
+      wm = argv[i] + 5;
+    }
+  }
+  if (wm == "mutter" && SDL_Linked_Version()->patch < 50) {
+    // Classic SDL's full screen there is a 320 x 240 window that XWayland asks the compositor to
+    // stretch over the monitor: what the player sees is in no X window's picture.
+    leftOut = "classic SDL under XWayland: its full-screen picture is scaled by the compositor, "
+              "which no X screenshot shows";
+    return RUN_ALL_TESTS();
+  }
+  if (StartX(size, wm).empty()) {
     std::printf("Xvfb did not start\n");
     return 1;
   }
   // The window manager has to be there before the game's first window.
   WaitFor([] { return Output("xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null").find("window id") != std::string::npos; }, 10000);
+  if (beforeGame != nullptr) {
+    beforeGame();
+  }
   setenv("SDL_VIDEODRIVER", "x11", 1);
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   int result = 1;

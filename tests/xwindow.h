@@ -18,7 +18,9 @@ extern std::string shotDir;  // where SaveShot leaves its pictures
 pid_t Spawn(const std::vector<std::string>& args);
 // Starts Xvfb with one screen of this size ("640x480x24") on a display it picks itself, and the
 // window manager on it ("matchbox": no title bar, every window maximised; "openbox": a desktop's
-// manager, title bars and windows at their own size); sets DISPLAY and returns it, "" on failure.
+// manager, title bars and windows at their own size); or, for "mutter", GNOME's compositor
+// headless with a monitor of that size, and its XWayland. Sets DISPLAY (and XAUTHORITY) and
+// returns it, "" on failure.
 std::string StartX(const std::string& screen = "640x480x24", const std::string& manager = "matchbox");
 void StopX();
 // Runs a shell command and gives its standard output.
@@ -26,7 +28,8 @@ std::string Output(const std::string& command);
 // Runs xdotool with these arguments; true when it succeeded.
 bool Xdo(const std::string& args);
 
-// The root window as the X server shows it.
+// The root window as the X server shows it; under mutter, whose XWayland keeps no picture of its
+// root, the game's window on black where it lies on the screen.
 struct Shot {
   int w = 0, h = 0;
   std::vector<unsigned char> rgb;
@@ -44,12 +47,16 @@ struct Placement {
 // Whether the screen shows the game's picture at this placement.
 bool PictureAt(const Shot& shot, const Placement& at);
 // Tries the placements a library can give (whole scales up to maxScale, at the top left or
-// centred) and keeps the one whose pixels are the game's own.
+// centred, on the screen or in the game's window) and keeps the one whose pixels are the game's
+// own.
 std::optional<Placement> FindPicture(int maxScale = 3);
 // Polls until the condition holds; false after timeoutMs.
 bool WaitFor(const std::function<bool()>& holds, int timeoutMs = 15000);
 // Waits for the picture to show where the game drew it.
 std::optional<Placement> Showing(int maxScale = 3);
+// The same, once it has stayed in one place for a while: the window F11 gives is the picture's
+// own size at first, until the game makes it larger.
+std::optional<Placement> Settled(int maxScale = 3);
 
 // A value read under the tick's lock.
 template <typename T>
@@ -66,12 +73,15 @@ void Play(const std::function<void()>& player);
 bool Click(const Placement& at, int gameX, int gameY);
 // A bubble that touches one of its own colour, or -1.
 int CellWithAMove();
-// A fresh game in play, menu closed, as each real-window test starts.
+// A fresh game in play, menu closed, as each real-window test starts; from a fixture's SetUp, it
+// skips the test where the run cannot show the game (classic SDL under mutter).
 void NewGameInPlay();
 
 // A whole real-window test program: its own X server, the game started on it with the pointer
 // shown and joystick 0 opened, `started` for whatever else the program's game needs (null for
-// nothing), the tests, and the shut-down. Returns the tests' status, 1 when X or the game did
-// not start.
+// nothing), the tests, and the shut-down; --screen=WxH and --wm=NAME among the arguments
+// choose another screen or manager; `beforeGame` runs once the window manager is up and
+// before the game's window opens. Returns the tests' status, 1 when X or the game did not start.
 int WindowTestMain(int argc, char** argv, void (*started)(),
-                   const std::string& screen = "640x480x24", const std::string& manager = "matchbox");
+                   const std::string& screen = "640x480x24", const std::string& manager = "matchbox",
+                   void (*beforeGame)() = nullptr);

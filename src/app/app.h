@@ -61,6 +61,8 @@ void StartButton();
 // A mouse or touchscreen event: records motion and clicks for the tick and runs the top bar as
 // Start; true for a wheel turn, which it leaves in `button` as the volume button to press.
 bool PointerEvent(const SDL_Event& event, SDL_Event& button);
+// After the window changed under a pointer that stayed where it was: aims where it is now.
+void PointerRests();
 // What a click taken from the pointer record means; cell and item -1 where there is none.
 struct PointerClick {
   Sint8 cell;   // the board cell of a left click

@@ -14,6 +14,7 @@
 #include "board/board.h"
 #include "input/buttons.h"
 #include "input/pointer.h"
+#include "platform/desktop.h"
 #include "platform/lock.h"
 #include "platform/platform.h"
 #include "platform/screen.h"
@@ -176,7 +177,16 @@ bool LoopPass() {
       return false;
     }
   }
-  return done == 0;
+  if (done != 0) {
+    return false;
+  }
+  if (WindowChanged()) {
+    // The desktop library rebuilt its window surface, and a window placed anew may have come
+    // under the pointer; none of it sends an event of SDL 1.2's.
+    ForgetPresent();
+    PointerRests();
+  }
+  return true;
 }
 
 void EventLoop() {

@@ -81,8 +81,10 @@ PointerClick ReadClick(Uint8 click) {
 
 bool PointerEvent(const SDL_Event& event, SDL_Event& button) {
   if (event.type == SDL_MOUSEMOTION) {
-    if (event.motion.x < kWidth && event.motion.y < kHeight && PointerOnPicture(event.motion.x, event.motion.y)) {
-      Aim(event.motion.x, event.motion.y);
+    Uint16 x = event.motion.x;
+    Uint16 y = event.motion.y;
+    if (x < kWidth && y < kHeight && PointerPlace(x, y)) {
+      Aim(x, y);
     }
     return false;
   }
@@ -114,5 +116,13 @@ bool PointerEvent(const SDL_Event& event, SDL_Event& button) {
       return true;
     default:
       return false;  // the middle button, and numbers no mouse of ours has
+  }
+}
+
+void PointerRests() {
+  Uint16 x = 0xFFFF;
+  Uint16 y = 0xFFFF;
+  if (PointerPlace(x, y) && x < kWidth && y < kHeight) {
+    Aim(x, y);
   }
 }

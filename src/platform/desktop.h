@@ -24,5 +24,13 @@ bool MoveWindow(int x, int y);
 // the borders around it. The desktop library reports a pointer on the borders at the picture's
 // nearest edge: on an edge, where the pointer really is decides.
 bool PointerOnPicture(Uint16 x, Uint16 y);
+// Where the pointer that SDL reports at (x, y) of the screen is now: the desktop library may
+// report a place it learnt before the window manager last resized or moved the window. False
+// off the picture, or where the desktop cannot yet say for sure; SDL's own point stays where it
+// is right.
+bool PointerPlace(Uint16& x, Uint16& y);
+// Whether the window's size or place changed since the last call: true at the first call where
+// the desktop library can say, false where the X server tells it through expose events.
+bool WindowChanged();
 // Full screen scales the picture by the largest whole factor that fits, centred on black.
 bool ScaleByWholePixels();

@@ -24,3 +24,11 @@ bool ScaleByWholePixels() {
 bool PointerOnPicture(Uint16, Uint16) {
   return true;
 }
+
+bool PointerPlace(Uint16&, Uint16&) {
+  return true;
+}
+
+bool WindowChanged() {
+  return false;
+}

@@ -209,45 +209,142 @@ bool ScaleByWholePixels() {
   return whole;
 }
 
+namespace {
+
+// SDL 2's side of the pointer and the window beneath the desktop library, looked up once: this
+// runs for every motion of the pointer. The desktop library keeps SDL 2 loaded as long as the
+// game runs.
+struct Sdl2Window {
+  typedef Uint32 (*GetMouseState)(int*, int*);
+  typedef void* (*GetRenderer)(void*);
+  typedef void (*WindowToLogical)(void*, int, int, float*, float*);
+  typedef void (*GetSize)(void*, int*, int*);
+  GetWindow window;
+  GetMouseState mouse;
+  GetRenderer renderer;
+  WindowToLogical toLogical;
+  GetWindow focus;
+  GetSize size;
+  GetSize position;
+
+  // The window and its renderer, or null where there is no SDL 2 beneath (classic SDL).
+  void* Drawn() const {
+    if (window == NULL || mouse == NULL || renderer == NULL || toLogical == NULL ||
+        focus == NULL || size == NULL || position == NULL || window() == NULL ||
+        renderer(window()) == NULL) {
+      return NULL;
+    }
+    return window();
+  }
+};
+
+const Sdl2Window& Beneath() {
+  static bool looked = false;
+  static Sdl2Window found = {NULL, NULL, NULL, NULL, NULL, NULL, NULL};
+  if (!looked) {
+    looked = true;
+    void* sdl2 = NULL;
+    found.window = Sdl2Beneath(sdl2);
+    if (found.window != NULL) {
+      found.mouse = Find<Sdl2Window::GetMouseState>(sdl2, "SDL_GetMouseState");
+      found.renderer = Find<Sdl2Window::GetRenderer>(sdl2, "SDL_GetRenderer");
+      found.toLogical = Find<Sdl2Window::WindowToLogical>(sdl2, "SDL_RenderWindowToLogical");
+      found.focus = Find<GetWindow>(sdl2, "SDL_GetMouseFocus");
+      found.size = Find<Sdl2Window::GetSize>(sdl2, "SDL_GetWindowSize");
+      found.position = Find<Sdl2Window::GetSize>(sdl2, "SDL_GetWindowPosition");
+      dlclose(sdl2);
+    }
+  }
+  return found;
+}
+
+// A point of SDL 2's window as a point of the screen; false off the picture.
+bool OnPicture(const Sdl2Window& sdl2, void* window, int windowX, int windowY, Uint16& x,
+               Uint16& y) {
+  const SDL_Surface* screen = SDL_GetVideoSurface();
+  float logicalX = 0, logicalY = 0;
+  sdl2.toLogical(sdl2.renderer(window), windowX, windowY, &logicalX, &logicalY);
+  if (screen == NULL || logicalX < 0 || logicalY < 0 ||
+      logicalX >= static_cast<float>(screen->w) || logicalY >= static_cast<float>(screen->h)) {
+    return false;
+  }
+  x = static_cast<Uint16>(logicalX);
+  y = static_cast<Uint16>(logicalY);
+  return true;
+}
+
+}  // namespace
+
 bool PointerOnPicture(Uint16 x, Uint16 y) {
   SDL_Surface* screen = SDL_GetVideoSurface();
   if (screen == NULL || (x > 0 && y > 0 && x + 1 < screen->w && y + 1 < screen->h)) {
     return true;
   }
-  typedef Uint32 (*GetMouseState)(int*, int*);
-  typedef void* (*GetRenderer)(void*);
-  typedef void (*WindowToLogical)(void*, int, int, float*, float*);
-  // Looked up once: this runs for every motion of the pointer.
-  static bool looked = false;
-  static GetWindow window = NULL;
-  static GetMouseState mouse = NULL;
-  static GetRenderer renderer = NULL;
-  static WindowToLogical toLogical = NULL;
-  static GetWindow focus = NULL;
-  if (!looked) {
-    looked = true;
-    void* sdl2 = NULL;
-    window = Sdl2Beneath(sdl2);
-    if (window != NULL) {
-      // The desktop library keeps SDL 2 loaded as long as the game runs.
-      mouse = Find<GetMouseState>(sdl2, "SDL_GetMouseState");
-      renderer = Find<GetRenderer>(sdl2, "SDL_GetRenderer");
-      toLogical = Find<WindowToLogical>(sdl2, "SDL_RenderWindowToLogical");
-      focus = Find<GetWindow>(sdl2, "SDL_GetMouseFocus");
-      dlclose(sdl2);
-    }
-  }
   // Without the pointer over the window, its last place says nothing about this event. Classic
   // SDL needs none of it: its window is the picture's own size, and full screen confines the
   // pointer to it.
-  if (window == NULL || mouse == NULL || renderer == NULL || toLogical == NULL || focus == NULL ||
-      window() == NULL || focus() != window() || renderer(window()) == NULL) {
+  const Sdl2Window& sdl2 = Beneath();
+  void* const window = sdl2.Drawn();
+  if (window == NULL || sdl2.focus() != window) {
     return true;
   }
   int windowX = 0, windowY = 0;
-  mouse(&windowX, &windowY);
-  float logicalX = 0, logicalY = 0;
-  toLogical(renderer(window()), windowX, windowY, &logicalX, &logicalY);
-  return logicalX >= 0 && logicalY >= 0 && logicalX < static_cast<float>(screen->w) &&
-         logicalY < static_cast<float>(screen->h);
+  sdl2.mouse(&windowX, &windowY);
+  return OnPicture(sdl2, window, windowX, windowY, x, y);
+}
+
+bool PointerPlace(Uint16& x, Uint16& y) {
+  const Sdl2Window& sdl2 = Beneath();
+  void* const window = sdl2.Drawn();
+  if (window == NULL) {
+    return true;  // classic SDL: its points are the pointer's own
+  }
+  SDL_SysWMinfo info;
+  if (!GameWindow(info)) {
+    return PointerOnPicture(x, y);  // SDL 2 on Wayland: no X server to ask
+  }
+  // SDL 2 learns the pointer's place when it enters the window and keeps it, in the window's
+  // points, until the pointer moves; a window that the window manager resized or moved since
+  // then leaves that place wrong. The X server knows where the pointer is now, and the window's
+  // real size; SDL 2's scaling is only right once it has the same size.
+  XLock hold(info);
+  Display* display = info.info.x11.display;
+  const Window drawn = info.info.x11.window;
+  Window root = 0, child = 0;
+  int rootX = 0, rootY = 0, windowX = 0, windowY = 0;
+  unsigned int buttons = 0;
+  if (!XQueryPointer(display, drawn, &root, &child, &rootX, &rootY, &windowX, &windowY,
+                     &buttons)) {
+    return false;  // on another screen
+  }
+  int left = 0, top = 0;
+  unsigned int w = 0, h = 0, border = 0, depth = 0;
+  if (!XGetGeometry(display, drawn, &root, &left, &top, &w, &h, &border, &depth)) {
+    return false;
+  }
+  int sdlW = 0, sdlH = 0;
+  sdl2.size(window, &sdlW, &sdlH);
+  if (sdlW != static_cast<int>(w) || sdlH != static_cast<int>(h) || windowX < 0 || windowY < 0 ||
+      windowX >= sdlW || windowY >= sdlH) {
+    return false;
+  }
+  return OnPicture(sdl2, window, windowX, windowY, x, y);
+}
+
+bool WindowChanged() {
+  static int last[4] = {-1, -1, -1, -1};
+  const Sdl2Window& sdl2 = Beneath();
+  void* const window = sdl2.Drawn();
+  if (window == NULL) {
+    return false;  // classic SDL: the X server's expose events say it
+  }
+  int now[4] = {0, 0, 0, 0};
+  sdl2.size(window, &now[0], &now[1]);
+  sdl2.position(window, &now[2], &now[3]);
+  bool changed = false;
+  for (int i = 0; i < 4; ++i) {
+    changed = changed || now[i] != last[i];
+    last[i] = now[i];
+  }
+  return changed;
 }
