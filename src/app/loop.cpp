@@ -1,10 +1,10 @@
 // The event loop on the main thread, and what the Start and volume buttons do at once.
 //
-// The loop polls and looks at `done` only when no event is pending. On the console it then polls
-// again at once and never sleeps, as it always has: the game owns the device. With an X11 window
-// and no pad open it sleeps until the window's connection has news, the tick or a signal wakes
-// it, or a tick's time has passed. Elsewhere it naps a few milliseconds, so an idle game leaves
-// the processor alone.
+// The loop polls and looks at `done` only when no event is pending, and then for pads that came
+// or went. On the console it then polls again at once and never sleeps, as it always has: the
+// game owns the device. With an X11 window and no pad open it sleeps until the window's
+// connection has news, the tick or a signal wakes it, or a tick's time has passed. Elsewhere it
+// naps a few milliseconds, so an idle game leaves the processor alone.
 #include <cstdlib>
 #include <cstring>
 
@@ -79,6 +79,12 @@ bool NextEvent(SDL_Event& event, bool underTickLock) {
   }
   ScopedLock hold(tickLock);
   return SDL_PollEvent(&event) != 0;
+}
+
+// A pad's events come from no descriptor of ours: while one is open, the loop naps. Asked at
+// every pass, since a pad can come and go.
+bool WaitsOnWindow(bool canWait) {
+  return canWait && !PadOpen();
 }
 
 void QuitEvent() {
@@ -162,9 +168,7 @@ bool HandleEvent(const SDL_Event& event) {
 
 void EventLoop() {
   SDL_Event event;
-  // A pad's events come from no descriptor of ours: with one open, the loop naps.
-  const bool waits = kPlatform.waitOnWindow != 0 &&
-                     !(SDL_NumJoysticks() > 0 && SDL_JoystickOpened(0) != 0) && OpenWindowWait();
+  const bool canWait = kPlatform.waitOnWindow != 0 && OpenWindowWait();
   const bool underTickLock = IsCompatLibrary();
   while (done == 0) {
     PushQuitOnSignal();
@@ -176,7 +180,8 @@ void EventLoop() {
     if (done != 0) {
       break;
     }
-    if (waits) {
+    WatchPads();
+    if (WaitsOnWindow(canWait)) {
       WaitForWindow(_timer);
     } else if (kPlatform.idleSleepMs != 0) {
       SDL_Delay(kPlatform.idleSleepMs);
