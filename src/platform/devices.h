@@ -3,7 +3,7 @@
 // browser. Where it gives none, the game looks for a pad now and then while it has none.
 #pragma once
 
-// Starts watching; false where nothing watches the places a pad would appear. Call once, after
+// Starts watching, once; false where nothing watches the places a pad would appear. After
 // SDL_Init.
 bool WatchDevices();
 // Whether a device may have come or gone since the last call; each change is told once. Cheap

@@ -1,7 +1,6 @@
 // Linux: an inotify watch on /dev/input, where the kernel makes a pad's nodes and udev then gives
 // them their permissions, and on the folders of the devices SDL_JOYSTICK_DEVICE names, which
 // classic SDL looks at first. Reading the watch costs one read() that finds nothing, mostly.
-#include <errno.h>
 #include <stdlib.h>
 #include <string.h>
 #include <sys/inotify.h>
@@ -75,6 +74,9 @@ bool Matters(const struct inotify_event* event) {
 }  // namespace
 
 bool WatchDevices() {
+  if (watchFd >= 0) {
+    return inputWatch >= 0;
+  }
   watchFd = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
   if (watchFd < 0) {
     return false;
