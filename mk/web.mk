@@ -6,7 +6,8 @@
 #                     labelled `threads` left out: a build without threads cannot run them),
 #                     packs the zip and checks it (tools/web-check.sh), and plays the page in
 #                     Debian's headless chromium from a loopback server (tests/web/, driven by
-#                     puppeteer-core from npm, pinned by tests/web/package-lock.json).
+#                     puppeteer-core from npm, pinned by tests/web/package-lock.json), then
+#                     plugs in a pad after the start (tests/web/pad_test.mjs).
 #                     Part of `make test`.
 #   make package-web  bubblegrid-VERSION-web.zip here, built in build-web/ (which starts afresh
 #                     when the SDK's folder changes).
@@ -54,6 +55,7 @@ test-web: test-web-sdk-errors web-configure
 	$(MAKE) build-web/browser/node_modules/.package-lock.json
 	node tests/web/browser_test.mjs \
 	  build-web/bubblegrid-*-web.zip build-web/browser
+	node tests/web/pad_test.mjs build-web/bubblegrid-*-web.zip build-web/browser
 
 # What a player notices, beside the page weight web-check prints: the first board after
 # navigation and the idle main thread's busy share (bench/web_figures.mjs). Not part of
