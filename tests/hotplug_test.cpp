@@ -73,6 +73,9 @@ class Hotplug : public ::testing::Test {
   void SetUp() override {
     ResetGame();
     DrainEvents();
+    if (SDL_NumJoysticks() != 0) {
+      GTEST_SKIP() << "a joystick is plugged in here";
+    }
   }
   void TearDown() override {
     RescanPads();
@@ -83,9 +86,6 @@ class Hotplug : public ::testing::Test {
 };
 
 TEST_F(Hotplug, ARescanWithNoPadChangesNothing) {
-  if (SDL_NumJoysticks() != 0) {
-    GTEST_SKIP() << "a joystick is plugged in here";
-  }
   // Left held by the keyboard, through a pad-less rescan after another.
   SDL_Event left = JoyButton(SDL_JOYBUTTONDOWN, 2);
   left.jbutton.which = 9;
