@@ -7,7 +7,8 @@
 // went (platform/devices.h), or now and then while no pad is open where it says nothing, the
 // joystick subsystem is closed and opened again, which lists them afresh. Every joystick from
 // before is gone then, and joystick 0 may be another device: what the pad held and still holds
-// stays held, what it no longer holds is released, and nothing it holds is pressed anew.
+// stays held, what it no longer holds is released, and nothing is pressed anew: a button it
+// holds without having held it before waits for its next press.
 #include "app/app.h"
 #include "input/buttons.h"
 #include "platform/devices.h"
