@@ -83,7 +83,10 @@ Uint32 Bit(int n) {
 Uint32 ConsoleButtons(Uint32 down, Uint8 directions) {
   Uint32 buttons = directions;
   for (int b = 0; b < 32; ++b) {
-    const Sint16 number = (down & Bit(b)) != 0 ? PadButton(static_cast<Uint8>(b)) : -1;
+    if ((down & Bit(b)) == 0) {
+      continue;
+    }
+    const Sint16 number = PadButton(static_cast<Uint8>(b));
     if (number >= 0) {
       buttons |= Bit(number);
     }

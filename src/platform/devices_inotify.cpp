@@ -31,12 +31,11 @@ void WatchNamed(const char* path) {
   const char* base = slash != NULL ? slash + 1 : path;
   char folder[4096];
   if (slash == NULL) {
-    strcpy(folder, ".");
+    SDL_strlcpy(folder, ".", sizeof folder);
   } else if (slash == path) {
-    strcpy(folder, "/");
+    SDL_strlcpy(folder, "/", sizeof folder);
   } else if (static_cast<size_t>(slash - path) < sizeof folder) {
-    memcpy(folder, path, slash - path);
-    folder[slash - path] = '\0';
+    SDL_strlcpy(folder, path, static_cast<size_t>(slash - path) + 1);
   } else {
     return;
   }
@@ -48,7 +47,7 @@ void WatchNamed(const char* path) {
     return;
   }
   named[namedCount].watch = watch;
-  strcpy(named[namedCount].name, base);
+  SDL_strlcpy(named[namedCount].name, base, sizeof named[namedCount].name);
   ++namedCount;
 }
 
@@ -85,8 +84,7 @@ bool WatchDevices() {
   const char* list = getenv("SDL_JOYSTICK_DEVICE");
   if (list != NULL) {
     char paths[4096];
-    strncpy(paths, list, sizeof paths - 1);
-    paths[sizeof paths - 1] = '\0';
+    SDL_strlcpy(paths, list, sizeof paths);
     char* rest = paths;
     while (rest != NULL) {
       char* colon = strchr(rest, ':');
@@ -117,7 +115,8 @@ bool DevicesChanged() {
     if (got <= 0) {
       break;  // EAGAIN: nothing more for now
     }
-    for (ssize_t at = 0; at + static_cast<ssize_t>(sizeof(struct inotify_event)) <= got;) {
+    const size_t size = static_cast<size_t>(got);
+    for (size_t at = 0; at + sizeof(struct inotify_event) <= size;) {
       const struct inotify_event* event =
           reinterpret_cast<const struct inotify_event*>(buffer.bytes + at);
       changed = changed || Matters(event);
