@@ -277,6 +277,12 @@ TEST_F(Hotplug, VirtualPadAttachedAfterTheStartPlays) {
   if (!CompatLibrary() || kPlatform.desktopPads == 0) {
     GTEST_SKIP() << "SDL 2's virtual joystick beneath sdl12-compat, on a build that reads pads";
   }
+#if defined(__SANITIZE_THREAD__)
+  // SDL 2 takes two locks of its own in one order in SDL_Init and in the other when the event
+  // pump updates the virtual joystick after its state changed; ThreadSanitizer reports that
+  // order inside SDL 2, on the main thread alone, as a possible deadlock.
+  GTEST_SKIP() << "SDL 2's own lock order, reported by ThreadSanitizer";
+#endif
   Sdl2 sdl2;
   ASSERT_TRUE(sdl2.Ready()) << "sdl12-compat's SDL 2 has no virtual joystick";
   // The test's own hold on SDL 2's joysticks: without it the game's rescan would close SDL 2's
