@@ -1,5 +1,6 @@
 // Times the game's runs with Google Benchmark: the tick's ordinary, select and pop runs, a new
-// game and the Start button closing the menu, all drawing for real into the headless screen.
+// game and the Start button closing the menu, all drawing for real into the headless screen;
+// and a look for pads where there is none.
 // On the dummy video driver the present (SDL_UpdateRect) of classic SDL 1.2 does nothing, so
 // there the times cover the game's logic and its blits alone. The SDL 2 compatibility library
 // still pushes every present through SDL 2's software renderer, which costs more than anything
@@ -18,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "app/app.h"
 #include "cases.h"
 
 namespace {
@@ -32,6 +34,14 @@ void TimeCase(benchmark::State& state, BenchCase which) {
       state.ResumeTiming();
     }
     RunCase(which);
+  }
+}
+
+// A look for pads where there is none: what the loop spends every 2 s while no pad is open, on
+// a system that tells nothing of devices that come and go.
+void TimeRescanWithNoPad(benchmark::State& state) {
+  for (auto _ : state) {
+    RescanPads();
   }
 }
 
@@ -66,6 +76,8 @@ int main(int argc, char** argv) {
     }
     benchmark::RegisterBenchmark(CaseName(which), TimeCase, which)->Unit(benchmark::kMicrosecond);
   }
+  benchmark::RegisterBenchmark("rescan_no_pad", TimeRescanWithNoPad)
+      ->Unit(benchmark::kMicrosecond);
   benchmark::AddCustomContext("sdl_linked_version", LinkedSdl());
   benchmark::AddCustomContext("sdl_video_driver", SDL_getenv("SDL_VIDEODRIVER"));
   benchmark::RunSpecifiedBenchmarks();

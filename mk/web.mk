@@ -10,7 +10,8 @@
 #                     firefox-esr, both driven by puppeteer-core from npm (pinned by
 #                     tests/web/package-lock.json), and in WebKitGTK's MiniBrowser through its
 #                     WebKitWebDriver under an Xvfb of the test's own; then installs release 1
-#                     and serves release 2 from a caching server (tests/web/release_test.mjs).
+#                     and serves release 2 from a caching server (tests/web/release_test.mjs),
+#                     and plugs in a pad after the start (tests/web/pad_test.mjs).
 #                     Part of `make test`.
 #   make package-web  bubblegrid-VERSION-web.zip here, built in build-web/ (which starts afresh
 #                     when the SDK's folder changes).
@@ -64,6 +65,7 @@ test-web: test-web-sdk-errors web-configure
 	node tests/web/gamesite_test.mjs build-web/bubblegrid-*-web.zip build-web/browser
 	node tests/web/engines_test.mjs build-web/bubblegrid-*-web.zip build-web/browser
 	node tests/web/release_test.mjs build-web/bubblegrid-*-web.zip build-web/browser
+	node tests/web/pad_test.mjs build-web/bubblegrid-*-web.zip build-web/browser
 
 # What a player notices, beside the page weight web-check prints: the first board after
 # navigation and the idle main thread's busy share (bench/web_figures.mjs), side by side with

@@ -50,6 +50,19 @@ bool WindowKey(const SDL_Event& event);
 extern Sint16 padIndex;
 // At start-up, once joystick 0 is open: records whether it is a desktop pad; nothing is held.
 void FindPad();
+// Whether a desktop pad is open now.
+bool PadOpen();
+// Lists the joysticks afresh and opens joystick 0 again: what the pad held and still holds stays
+// held, what it no longer holds is released, and what it holds now without having held it before
+// waits for its next press. Every joystick from before is gone.
+void RescanPads();
+// Once per pass of the event loop, on builds that read desktop pads: lists the joysticks afresh
+// a moment after the system tells of a device that came or went, or now and then while no pad
+// is open where it tells nothing (platform/devices.h).
+void WatchPads();
+// Whether WatchPads has a look for a pad due soon, after word of a device that came or went:
+// the loop must pass again by then even without input.
+bool PadLookDue();
 // The console button events a joystick event stands for, at most four, written to `buttons`;
 // returns how many. Another joystick's button event stands for itself, its hats and axes for none.
 int JoystickButtons(const SDL_Event& event, SDL_Event* buttons);
@@ -75,7 +88,8 @@ bool HandleEvent(const SDL_Event& event);
 // One pass of the event loop: polls and handles every pending event; false when the loop is to
 // end (the quit event, or done set).
 bool LoopPass();
-// Whether an open pad must be polled for its events: no descriptor or page event announces them.
+// Whether the loop must pass again soon without input: an open pad's events are announced by no
+// descriptor or page event, and a look for a pad may be due.
 bool PadPolls();
 // Runs passes until done is set; with no event pending it waits on the window where the
 // platform can (platform/wait.h), else naps for the platform's idleSleepMs, or passes again at

@@ -1,12 +1,12 @@
 // The event loop on the main thread, and what the Start and volume buttons do at once.
 //
-// The loop is one pass, run again and again: it polls and handles every pending event, and looks
-// at `done` only when none is left. On the console the next pass follows at once and the loop
-// never sleeps, as it always has: the game owns the device. With an X11 window and no pad open
-// it sleeps until the window's connection has news, the tick or a signal wakes it, or a tick's
-// time has passed. Elsewhere it naps a few milliseconds, so an idle game leaves the processor
-// alone. Where the shell runs the loop itself (a browser's page), it runs the same pass between
-// its own tasks.
+// The loop is one pass, run again and again: it polls and handles every pending event, looks at
+// `done` only when none is left, and then for pads that came or went. On the console the next
+// pass follows at once and the loop never sleeps, as it always has: the game owns the device.
+// With an X11 window and no pad open it sleeps until the window's connection has news, the tick
+// or a signal wakes it, or a tick's time has passed. Elsewhere it naps a few milliseconds, so an
+// idle game leaves the processor alone. Where the shell runs the loop itself (a browser's page),
+// it runs the same pass between its own tasks.
 #include <cstdlib>
 #include <cstring>
 
@@ -165,7 +165,7 @@ bool HandleEvent(const SDL_Event& event) {
 }
 
 bool PadPolls() {
-  return SDL_NumJoysticks() > 0 && SDL_JoystickOpened(0) != 0;
+  return PadOpen() || PadLookDue();
 }
 
 bool LoopPass() {
@@ -180,6 +180,7 @@ bool LoopPass() {
   if (done != 0) {
     return false;
   }
+  WatchPads();
   if (WindowChanged()) {
     // The desktop library rebuilt its window surface, and a window placed anew may have come
     // under the pointer; none of it sends an event of SDL 1.2's.
@@ -190,10 +191,11 @@ bool LoopPass() {
 }
 
 void EventLoop() {
-  // A pad's events come from no descriptor of ours: with one open, the loop naps.
-  const bool waits = kPlatform.waitOnWindow != 0 && !PadPolls() && OpenWindowWait();
+  const bool canWait = kPlatform.waitOnWindow != 0 && OpenWindowWait();
   while (done == 0 && LoopPass()) {
-    if (waits) {
+    // A pad's events come from no descriptor of ours: while one is open, or a look for one is
+    // due, the loop naps. Asked at every pass, since a pad can come and go.
+    if (canWait && !PadPolls()) {
       WaitForWindow(_timer);
     } else if (kPlatform.idleSleepMs != 0) {
       SDL_Delay(kPlatform.idleSleepMs);
