@@ -12,8 +12,9 @@ import {createRequire} from 'node:module';
 import os from 'node:os';
 import path from 'node:path';
 
+import {canvasPlace, expect, fail, finish, launchChromium, readPicture, region, screenshot, sleep} from
+  './game_page.mjs';
 import {serve} from './serve.mjs';
-import {decodePng} from './png.mjs';
 
 const [zip, npmDir] = process.argv.slice(2);
 if (!zip || !npmDir || process.argv.includes('--help')) {
@@ -25,21 +26,6 @@ const puppeteer = createRequire(path.resolve(npmDir, 'node_modules') + '/')('pup
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'bubblegrid-pad-'));
 fs.mkdirSync(path.join(work, 'site'));
 execFileSync('unzip', ['-q', path.resolve(zip), '-d', path.join(work, 'site')]);
-const shots = process.env.BROWSER_TEST_SHOTS || '';
-
-let passed = 0;
-let failed = 0;
-function expect(ok, what) {
-  if (ok) {
-    passed++;
-    console.log(`ok: ${what}`);
-  } else {
-    failed++;
-    console.log(`FAIL: ${what}`);
-  }
-  return ok;
-}
-const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
 
 // The standard mapping's buttons the test presses.
 const kStart = 9;
@@ -78,39 +64,16 @@ function fakeGamepads(page) {
 
 // The game's picture, one pixel of each whole-scale square of the canvas.
 async function picture(page, name) {
-  const place = await page.evaluate(() => {
-    const r = document.getElementById('canvas').getBoundingClientRect();
-    return {x: r.left, y: r.top, w: r.width};
-  });
-  const png = await page.screenshot({type: 'png', captureBeyondViewport: false});
-  if (shots) {
-    fs.mkdirSync(shots, {recursive: true});
-    fs.writeFileSync(path.join(shots, `pad-${name}.png`), png);
-  }
-  const shot = decodePng(png);
-  const scale = place.w / 320;
-  return {at: (x, y) => shot.at(Math.round(place.x + (x + 0.5) * scale), Math.round(place.y + (y + 0.5) * scale))};
+  return readPicture(await screenshot(page, `pad-${name}`), await canvasPlace(page));
 }
 
-function region(p, x, y, w, h) {
-  const parts = [];
-  for (let j = y; j < y + h; j++) {
-    for (let i = x; i < x + w; i++) parts.push(p.at(i, j));
-  }
-  return parts.join(',');
-}
 const menuArea = (p) => region(p, 110, 80, 100, 96);
 const boardArea = (p) => region(p, 0, 16, 320, 224);
 
 async function main() {
   const server = await serve(path.join(work, 'site'));
   const url = `http://127.0.0.1:${server.address().port}/`;
-  const args = ['--disable-gpu', '--no-first-run', '--disable-background-networking',
-    '--disable-component-update', '--disable-sync', '--disable-quic',
-    `--user-data-dir=${path.join(work, 'profile')}`];
-  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-  const browser = await puppeteer.launch({executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
-    headless: true, args});
+  const browser = await launchChromium(puppeteer, path.join(work, 'profile'));
   try {
     const page = await browser.newPage();
     const errors = [];
@@ -169,10 +132,4 @@ async function main() {
   }
 }
 
-main().catch((error) => {
-  failed++;
-  console.log(`FAIL: ${error.stack || error}`);
-}).finally(() => {
-  console.log(`${passed} passed, ${failed} failed`);
-  process.exit(failed === 0 ? 0 : 1);
-});
+main().catch(fail).finally(finish);

@@ -12,9 +12,9 @@ import fs from 'node:fs';
 import {createRequire} from 'node:module';
 import os from 'node:os';
 import path from 'node:path';
-import {fileURLToPath} from 'node:url';
 
 import {check, stamp} from '../../dist/web/stamp.mjs';
+import {expect, fail, finish, launchChromium, sleep} from './game_page.mjs';
 import {serve} from './serve.mjs';
 
 const [zip, npmDir] = process.argv.slice(2);
@@ -36,20 +36,6 @@ fs.cpSync(release1, release2, {recursive: true});
 fs.appendFileSync(path.join(release2, 'index.html'), '<!-- release 2 -->\n');
 const id1 = check(release1).release;
 const id2 = stamp(release2);
-
-let passed = 0;
-let failed = 0;
-function expect(ok, what) {
-  if (ok) {
-    passed++;
-    console.log(`ok: ${what}`);
-  } else {
-    failed++;
-    console.log(`FAIL: ${what}`);
-  }
-  return ok;
-}
-const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
 
 // The release the page, its code and its wasm say they are, once the game has started (or the
 // page has said why not), and whether the board is drawn: the five bubble colours among the
@@ -118,12 +104,7 @@ async function main() {
     `release 2 (${id2}) is stamped whole and differs from release 1 (${id1})`);
   const server = await serve(path.join(work, 'site'), 0, {cache: 'public, max-age=3600'});
   const url = `http://127.0.0.1:${server.address().port}/games/bubblegrid/`;
-  const args = ['--disable-gpu', '--no-first-run', '--disable-background-networking',
-    '--disable-component-update', '--disable-sync', '--disable-quic',
-    `--user-data-dir=${path.join(work, 'profile')}`];
-  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-  const browser = await puppeteer.launch({executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
-    headless: true, args});
+  const browser = await launchChromium(puppeteer, path.join(work, 'profile'));
   try {
     const page = await browser.newPage();
     const errors = [];
@@ -209,12 +190,4 @@ async function main() {
   }
 }
 
-if (process.argv[1] === fileURLToPath(import.meta.url)) {
-  main().catch((error) => {
-    failed++;
-    console.log(`FAIL: ${error.stack || error}`);
-  }).finally(() => {
-    console.log(`${passed} passed, ${failed} failed`);
-    process.exit(failed === 0 ? 0 : 1);
-  });
-}
+main().catch(fail).finally(finish);
