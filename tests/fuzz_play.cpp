@@ -126,16 +126,18 @@ void Tick() {
 }
 
 void Send(const SDL_Event& event, const char* what) {
+  // Whether the event may be a press of Start, asked before it is handled and without the pad's
+  // translation, which remembers what the pad holds.
+  const bool fromPad = padIndex >= 0 && event.jbutton.which == padIndex;
+  const bool start = (event.type == SDL_JOYBUTTONDOWN &&
+                      (fromPad ? PadButton(event.jbutton.button) : event.jbutton.button) == 8) ||
+                     (event.type == SDL_KEYDOWN && KeyButton(event.key.keysym.sym) == 8) ||
+                     (event.type == SDL_MOUSEBUTTONDOWN && event.button.button == SDL_BUTTON_LEFT &&
+                      event.button.x < 320 && event.button.y < 16);
   const std::uint32_t before = presents;
   if (HandleEvent(event)) {
     Broken(std::string(what) + " ended the loop");
   }
-  SDL_Event buttons[4];  // a button event's translation depends on nothing held
-  const bool start = (event.type == SDL_JOYBUTTONDOWN && JoystickButtons(event, buttons) == 1 &&
-                      buttons[0].jbutton.button == 8) ||
-                     (event.type == SDL_KEYDOWN && KeyButton(event.key.keysym.sym) == 8) ||
-                     (event.type == SDL_MOUSEBUTTONDOWN && event.button.button == SDL_BUTTON_LEFT &&
-                      event.button.x < 320 && event.button.y < 16);
   // Only the Start button closing the menu presents, at once; everything else waits for a run.
   if (presents - before > (start ? 1u : 0u)) {
     Broken(std::string(what) + " presented");
