@@ -60,14 +60,15 @@ sysroot=$sdk/sysroot
 # but no longer its SDL_mixer source files; bookworm's are the same 1.2.12 release). The suites' security archive is
 # left out: the pinned mirrors here serve its lists but not its files.
 keyring=/usr/share/keyrings/debian-archive-keyring.gpg
+archive=$("$here/apt-archive.sh") || exit 1
 apt_for() {
   local suite=$1 state=$sdk/apt-$1
   mkdir -p "$state/lists/partial" "$state/cache/archives/partial" "$state/preferences.d"
   [ -f "$state/status" ] || : > "$state/status"
   {
-    echo "deb [signed-by=$keyring] http://deb.debian.org/debian $suite main"
-    echo "deb [signed-by=$keyring] http://deb.debian.org/debian $suite-updates main"
-    [ "$suite" != bookworm ] || echo "deb-src [signed-by=$keyring] http://deb.debian.org/debian $suite main"
+    echo "deb [signed-by=$keyring] $archive $suite main"
+    echo "deb [signed-by=$keyring] $archive $suite-updates main"
+    [ "$suite" != bookworm ] || echo "deb-src [signed-by=$keyring] $archive $suite main"
   } > "$state/sources.list"
   apt_opts=(-q -o APT::Architecture=arm64 -o APT::Architectures::=arm64
     -o Dir::State::Lists="$state/lists" -o Dir::State::status="$state/status"

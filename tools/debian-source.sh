@@ -23,12 +23,7 @@ here=$(dirname "$(realpath "$0")")
 fail() { echo "debian-source: $*" >&2; exit 1; }
 
 # The archive the system's own sources name first; every suite's keys are in Debian's keyring.
-uri=http://deb.debian.org/debian
-sources=/etc/apt/sources.list.d/debian.sources
-if [ -r "$sources" ]; then
-  named=$(awk '$1 == "URIs:" { print $2; exit }' "$sources")
-  uri=${named:-$uri}
-fi
+uri=$("$here/apt-archive.sh") || exit 1
 keyring=/usr/share/keyrings/debian-archive-keyring.gpg
 [ -r "$keyring" ] || fail "cannot read $keyring (package debian-archive-keyring)"
 

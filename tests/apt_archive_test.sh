@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# tools/apt-archive.sh against apt configurations of its own: the archive the sources name first
+# (deb822 stanzas and one-line entries, options and all, the security archive passed over), and
+# a clear stop where none is named.
+#   bash tests/apt_archive_test.sh tools/apt-archive.sh
+set -uo pipefail
+script=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failed=0
+
+# try WHAT WANT FILE=CONTENT...: WANT is the archive printed, or "stop" for a failure that says
+# the sources name none.
+try() {
+  local what=$1 want=$2
+  shift 2
+  rm -rf "$work/etc"
+  mkdir -p "$work/etc/sources.list.d"
+  for entry in "$@"; do
+    printf '%b' "${entry#*=}" > "$work/etc/${entry%%=*}"
+  done
+  local out rc=0
+  out=$(APT_SOURCES_DIR=$work/etc "$script" 2>&1) || rc=$?
+  if { [ "$want" = stop ] && [ $rc -ne 0 ] && grep -q 'name no Debian archive' <<<"$out"; } ||
+     { [ "$want" != stop ] && [ $rc -eq 0 ] && [ "$out" = "$want" ]; }; then
+    echo "ok: $what"
+  else
+    echo "FAIL: $what: exit $rc, printed \"$out\", wanted $want"
+    failed=1
+  fi
+}
+
+try "a deb822 stanza, its security stanza after it" http://a.example/debian \
+  "sources.list.d/debian.sources=Types: deb\nURIs: http://a.example/debian/\nSuites: bookworm\n\nTypes: deb\nURIs: http://a.example/debian-security\nSuites: bookworm-security\n"
+try "the security stanza first is passed over" http://b.example/debian \
+  "sources.list.d/debian.sources=Types: deb\nURIs: http://b.example/debian-security\nSuites: bookworm-security\n\nTypes: deb\nURIs: http://b.example/debian\nSuites: bookworm\n"
+try "a deb-src stanza alone names no archive for packages" stop \
+  "sources.list.d/src.sources=Types: deb-src\nURIs: http://c.example/debian\nSuites: bookworm\n"
+try "a one-line entry with options" http://d.example/debian \
+  "sources.list=# a comment\ndeb [arch=amd64 signed-by=/k.gpg] http://d.example/debian bookworm main\n"
+try "a one-line entry with one option" http://e.example/debian \
+  "sources.list=deb [signed-by=/k.gpg] http://e.example/debian bookworm main\n"
+try "no sources at all" stop
+try "only comments and a disabled file" stop \
+  "sources.list=# deb http://f.example/debian bookworm main\n" \
+  "sources.list.d/old.list.disabled=deb http://f.example/debian bookworm main\n"
+exit $failed
