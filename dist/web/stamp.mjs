@@ -11,10 +11,11 @@ import path from 'node:path';
 import {fileURLToPath} from 'node:url';
 
 export const kSection = 'bubblegrid-release';
-const kPageLine = /^(\s*var kRelease = ')[^']*(';)$/m;
-const kWorkerRelease = /^(const kRelease = ')[^']*(';)$/m;
-const kWorkerFiles = /^(const kFiles = ).*(;)$/m;
-const kScriptLine = /\nBubblegrid\.release = '[^']*';\n$/;
+// Each line's second group is what it carries.
+const kPageLine = /^(\s*var kRelease = ')([^']*)(';)$/m;
+const kWorkerRelease = /^(const kRelease = ')([^']*)(';)$/m;
+const kWorkerFiles = /^(const kFiles = )(.*)(;)$/m;
+const kScriptLine = /(\nBubblegrid\.release = ')([^']*)(';\n)$/;
 
 const sha256 = (bytes) => crypto.createHash('sha256').update(bytes).digest('hex');
 
@@ -70,8 +71,8 @@ function wasmSection(release) {
 }
 
 const unstamped = {
-  'index.html': (text) => text.replace(kPageLine, '$1$2'),
-  'sw.js': (text) => text.replace(kWorkerRelease, '$1$2').replace(kWorkerFiles, '$1{}$2'),
+  'index.html': (text) => text.replace(kPageLine, '$1$3'),
+  'sw.js': (text) => text.replace(kWorkerRelease, '$1$3').replace(kWorkerFiles, '$1{}$3'),
   'bubblegrid.js': (text) => text.replace(kScriptLine, '\n'),
 };
 
@@ -96,14 +97,14 @@ export function stamp(dir) {
   }
   const release = whole.digest('hex').slice(0, 16);
 
-  fs.writeFileSync(path.join(dir, 'index.html'), page.replace(kPageLine, `$1${release}$2`));
+  fs.writeFileSync(path.join(dir, 'index.html'), page.replace(kPageLine, `$1${release}$3`));
   fs.writeFileSync(path.join(dir, 'bubblegrid.js'), `${script}Bubblegrid.release = '${release}';\n`);
   fs.writeFileSync(path.join(dir, 'bubblegrid.wasm'), Buffer.concat([wasm, wasmSection(release)]));
   // The worker keeps every file but itself; the page's folder is its start page.
   const files = {};
   for (const name of names.filter((name) => name !== 'sw.js')) files[name] = sha256(read(name));
-  fs.writeFileSync(path.join(dir, 'sw.js'), worker.replace(kWorkerRelease, `$1${release}$2`)
-    .replace(kWorkerFiles, `$1${JSON.stringify(files)}$2`));
+  fs.writeFileSync(path.join(dir, 'sw.js'), worker.replace(kWorkerRelease, `$1${release}$3`)
+    .replace(kWorkerFiles, `$1${JSON.stringify(files)}$3`));
   return release;
 }
 
@@ -113,12 +114,12 @@ export function check(dir) {
   const read = (name) => fs.readFileSync(path.join(dir, name));
   const problems = [];
   const worker = read('sw.js').toString();
-  const script = (read('bubblegrid.js').toString().match(/\nBubblegrid\.release = '([^']*)';\n$/) || [])[1];
+  const script = (read('bubblegrid.js').toString().match(kScriptLine) || [])[2];
   const wasm = read('bubblegrid.wasm');
-  const [, release = ''] = read('index.html').toString().match(/^\s*var kRelease = '([^']*)';$/m) || [];
+  const [, , release = ''] = read('index.html').toString().match(kPageLine) || [];
   if (!release) problems.push('index.html carries no release');
-  const [, workerRelease] = worker.match(/^const kRelease = '([^']*)';$/m) || [];
-  const [, filesText] = worker.match(/^const kFiles = (.*);$/m) || [];
+  const [, , workerRelease] = worker.match(kWorkerRelease) || [];
+  const [, , filesText] = worker.match(kWorkerFiles) || [];
   if (script !== release) problems.push(`bubblegrid.js is release ${script}, the page ${release}`);
   if (workerRelease !== release) problems.push(`sw.js is release ${workerRelease}, the page ${release}`);
   const section = wasmSection(release);
