@@ -19,9 +19,19 @@ CTEST := ctest --output-on-failure -j $(JOBS) --timeout 300
 
 .DEFAULT_GOAL := play
 
-# The runs that `make test` strings together; each file in mk/ adds its own.
+# A port's build folder made with another toolchain file (one from before the ports had their
+# folders, say) is configured afresh rather than left pointing there:
+# $(call fresh_build,FOLDER,TOOLCHAIN_FILE).
+fresh_build = if [ -f $(1)/CMakeCache.txt ] && \
+  ! grep -qx 'CMAKE_TOOLCHAIN_FILE:[A-Z]*=\(.*/\)\?$(2)' $(1)/CMakeCache.txt; then \
+  echo "$(1)/ was configured with another toolchain file than $(2): configuring it afresh"; \
+  rm -rf $(1); fi
+
+# The runs that `make test` strings together; each file in mk/ and each port's port.mk adds its
+# own.
 TEST_RUNS := test-main test-classic test-compat-new test-tsan
 include $(wildcard mk/*.mk)
+include $(wildcard ports/*/port.mk)
 
 play: deps-build build
 	./build/bubblegrid
@@ -38,9 +48,9 @@ deps-test:
 
 # The whole suite, real-window tests included, on each SDL 1.2 library the game is played on:
 #   test-main        the desktop library, Debian 12's sdl12-compat 1.2.60;
-#   test-classic     the handheld's classic SDL 1.2.15 (tools/classic-sdl.sh);
+#   test-classic     the handheld's classic SDL 1.2.15 (ports/desktop/classic-sdl.sh);
 #   test-compat-new  Debian 13's sdl12-compat 1.2.68, the newer compat releases' library, which
-#                    the browser build and the PortMaster port bundle (tools/compat-sdl.sh);
+#                    the browser build and the PortMaster port bundle (ports/desktop/compat-sdl.sh);
 # and under ThreadSanitizer.
 test: deps-test build $(TEST_RUNS)
 	@echo "All test runs passed."
@@ -49,11 +59,11 @@ test-main: build
 	cd build && $(HEADLESS) $(CTEST)
 
 test-classic: build
-	cd build && LD_LIBRARY_PATH=$$(../tools/classic-sdl.sh classic-sdl) $(HEADLESS) $(CTEST)
+	cd build && LD_LIBRARY_PATH=$$(../ports/desktop/classic-sdl.sh classic-sdl) $(HEADLESS) $(CTEST)
 
 # The run is only worth its name if the game resolves its SDL there.
 test-compat-new: build
-	lib=$$(tools/compat-sdl.sh) && \
+	lib=$$(ports/desktop/compat-sdl.sh) && \
 	if ! LD_LIBRARY_PATH=$$lib ldd build/bubblegrid | grep -q "=> $$lib/libSDL-1.2.so.0 "; then \
 	  echo "test-compat-new: build/bubblegrid does not load $$lib/libSDL-1.2.so.0"; exit 1; \
 	fi && \

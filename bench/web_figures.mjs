@@ -1,6 +1,6 @@
 // What a player of the browser build notices, measured in Debian's headless chromium from a
 // loopback server: how long after navigation the first board is on the canvas, and how busy the
-// page's main thread is while nothing happens. The page weight is tools/web-check.sh's.
+// page's main thread is while nothing happens. The page weight is ports/web/check.sh's.
 //
 //   node bench/web_figures.mjs ZIP NPMDIR [RUNS] [BASELINE_ZIP]
 // NPMDIR holds node_modules with puppeteer-core. With BASELINE_ZIP (another build's zip, say the

@@ -36,12 +36,12 @@ bench: bench-build
 	$(HEADLESS) build-bench/bench/bubblegrid_bench $(BENCH_ARGS)
 
 bench-classic: bench-build
-	LD_LIBRARY_PATH=$$(tools/classic-sdl.sh build-bench/classic-sdl) $(HEADLESS) build-bench/bench/bubblegrid_bench $(BENCH_ARGS)
+	LD_LIBRARY_PATH=$$(ports/desktop/classic-sdl.sh build-bench/classic-sdl) $(HEADLESS) build-bench/bench/bubblegrid_bench $(BENCH_ARGS)
 
 bench-callgrind: bench-build
 	tools/callgrind.sh build-bench/bench/bubblegrid_runs
 	@echo
-	LD_LIBRARY_PATH=$$(tools/classic-sdl.sh build-bench/classic-sdl) tools/callgrind.sh build-bench/bench/bubblegrid_runs
+	LD_LIBRARY_PATH=$$(ports/desktop/classic-sdl.sh build-bench/classic-sdl) tools/callgrind.sh build-bench/bench/bubblegrid_runs
 
 # The executable's size, then the game's footprint on the desktop library and on classic SDL
 # 1.2.15, each in its own Xvfb.

@@ -3,7 +3,7 @@
 #                   of its page (tools/check-links.py --help); first the checker itself, on the
 #                   pages in tests/links/: good.md must pass, and broken.md must fail with
 #                   exactly the lines of broken.expected. Part of `make test`; no build, no
-#                   network. tools/check-package.sh runs the same check on the installed copy.
+#                   network. ports/desktop/check.sh runs the same check on the installed copy.
 
 # Rules here must not take over the default goal of the Makefile that includes this file.
 docs_default_goal := $(.DEFAULT_GOAL)

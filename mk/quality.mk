@@ -1,6 +1,6 @@
 # Quality runs of `make test`, each in its own build folder:
-#   make test-static  clang-tidy (.clang-tidy) and cppcheck (tools/cppcheck.supp) over src/ and
-#                     tools/, through the compile database of build-static/
+#   make test-static  clang-tidy (.clang-tidy) and cppcheck (tools/cppcheck.supp) over src/,
+#                     tools/ and ports/, through the compile database of build-static/
 #   make test-uchar   the whole suite built with -funsigned-char, as the handheld's ARM compilers
 #                     treat plain char (build-uchar/)
 #   make test-asan    the whole suite under AddressSanitizer, UndefinedBehaviorSanitizer and
@@ -16,10 +16,10 @@ TEST_RUNS += test-static test-uchar test-asan
 # The asset generator is left out of the analysis: its output bytes are pinned by the
 # assets_reproducible test, and its findings (brace style, casts) are not the game's.
 # STATIC_FILES is the regular expression of the files clang-tidy reads.
-STATIC_FILES := ^$(CURDIR)/(src/|tools/(?!assetgen/))
+STATIC_FILES := ^$(CURDIR)/(src/|ports/|tools/(?!assetgen/))
 CPPCHECK_FLAGS := --enable=warning,style,performance,portability --inconclusive --std=c++17 \
   --library=sdl --library=posix --suppressions-list=tools/cppcheck.supp --error-exitcode=1 \
-  --quiet --file-filter='src/*' --file-filter='tools/*' -itools/assetgen
+  --quiet --file-filter='src/*' --file-filter='tools/*' --file-filter='ports/*' -itools/assetgen
 
 # A sanitizer report ends the process with a failure status (the build passes
 # -fno-sanitize-recover=all), and the test around it fails; a leak fails the same way at exit.

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Checks the relative links of Markdown pages: every linked file must exist, and every #anchor
 must name a heading of the page it points into, by GitHub's rules. Run by `make test-docs` on
-README.md and docs/, and by tools/check-package.sh on the installed documentation folder; see
+README.md and docs/, and by ports/desktop/check.sh on the installed documentation folder; see
 --help."""
 
 import argparse

@@ -10,7 +10,7 @@ usage: tools/footprint.sh [options] [GAME...]
   GAME            executables to measure, default build/bubblegrid
   --baseline B    measure an older build first, side by side: B is an executable, or a git
                   revision, which is exported (git archive) and built in build-bench/baseline-SHA/
-  --classic       measure each executable on classic SDL 1.2.15 as well (tools/classic-sdl.sh)
+  --classic       measure each executable on classic SDL 1.2.15 as well (ports/desktop/classic-sdl.sh)
   --screen WxH    the X screen, default 1024x768
   --idle S        seconds over which the idle processor use is taken, default 5
   --runs N        starts for the time to first window, default 5
@@ -80,7 +80,7 @@ fi
 [ -z "$baseline" ] || games=("$baseline" "${games[@]}")
 
 libraries=("")
-[ "$classic" -eq 0 ] || libraries+=("$(tools/classic-sdl.sh build-bench/classic-sdl)")
+[ "$classic" -eq 0 ] || libraries+=("$(ports/desktop/classic-sdl.sh build-bench/classic-sdl)")
 
 # A private X server on a free display, and a window manager on it, ready when it says so.
 start_x() {

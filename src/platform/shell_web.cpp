@@ -1,6 +1,6 @@
 // The browser's page around the game: a start-up failure shown on the page as well as on the
 // console, the page's full screen (the Fullscreen API) for its game element, and the event loop,
-// which the page runs. The page (dist/web/index.html) provides the first two as functions on the
+// which the page runs. The page (ports/web/index.html) provides the first two as functions on the
 // module.
 //
 // The page's one thread must go back to the browser between passes: the tick's timer, the input

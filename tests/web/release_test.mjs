@@ -13,7 +13,7 @@ import {createRequire} from 'node:module';
 import os from 'node:os';
 import path from 'node:path';
 
-import {check, stamp} from '../../dist/web/stamp.mjs';
+import {check, stamp} from '../../ports/web/stamp.mjs';
 import {expect, fail, finish, launchChromium, sleep} from './game_page.mjs';
 import {serve} from './serve.mjs';
 

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# tools/web-check.sh against zips that break one of game sites' rules each, made from a good zip:
+# ports/web/check.sh against zips that break one of game sites' rules each, made from a good zip:
 # each must fail, naming the rule, and the good one repacked must pass.
 #   tests/web/web_check_test.sh ZIP
 set -euo pipefail
@@ -21,7 +21,7 @@ try() {
   (cd "$work/page" && unzip -q "$zip" && eval "$change" &&
     cmake -E tar cf "$work/out/$name" --format=zip -- *)
   local out rc=0
-  out=$("$here/tools/web-check.sh" "$work/out/$name" 2>&1) || rc=$?
+  out=$("$here/ports/web/check.sh" "$work/out/$name" 2>&1) || rc=$?
   if { [ -z "$want" ] && [ $rc -eq 0 ]; } || { [ -n "$want" ] && [ $rc -ne 0 ] && grep -qF -- "$want" <<<"$out"; }; then
     passed=$((passed + 1))
     echo "ok: $what"

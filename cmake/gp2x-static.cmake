@@ -1,3 +1,0 @@
-# Read by cmake/gp2x.cmake's static builds after the platform's own settings: libraries are
-# found as archives only.
-set(CMAKE_FIND_LIBRARY_SUFFIXES ".a")
