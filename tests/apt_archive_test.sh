@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# ports/common/apt-archive.sh against apt configurations of its own: the archive the sources name first
-# (deb822 stanzas and one-line entries, options and all, the security archive passed over), and
-# a clear stop where none is named.
+# ports/common/apt-archive.sh against apt configurations of its own: the archive the sources name
+# first (deb822 stanzas and one-line entries, options and all, the security archive passed over),
+# and a clear stop where none is named.
 #   bash tests/apt_archive_test.sh ports/common/apt-archive.sh
 set -uo pipefail
 script=$1

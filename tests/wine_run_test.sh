@@ -1,6 +1,6 @@
 #!/bin/bash
-# ports/windows/wine-run.sh with a stand-in for wine: only a SIGSEGV after passing tests, or a failure
-# before anything was printed, runs again.
+# ports/windows/wine-run.sh with a stand-in for wine: only a SIGSEGV after passing tests, or a
+# failure before anything was printed, runs again.
 run=${1:?usage: wine_run_test.sh WINE_RUN}
 dir=$(mktemp -d) || exit 1
 trap 'rm -rf "$dir"' EXIT

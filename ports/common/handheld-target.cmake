@@ -1,6 +1,6 @@
-# What the handhelds' toolchain files (the GP2X's, the OPK's and PortMaster's) share: the SDK's tools, where
-# the target's libraries and pkg-config files are looked for, and the emulator for the tests.
-# The including file sets:
+# What the handhelds' toolchain files (the GP2X's, the OPK's and PortMaster's) share: the SDK's
+# tools, where the target's libraries and pkg-config files are looked for, and the emulator for the
+# tests. The including file sets:
 #   handheld_file      its own name, for messages
 #   handheld_tools     the tools' path and name prefix, e.g. /opt/sdk/bin/mipsel-gcw0-linux-uclibc-
 #   handheld_tool_vars the settings that make up handheld_tools, for messages

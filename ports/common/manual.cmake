@@ -1,8 +1,7 @@
 # The plain-text manual that travels with a handheld package, one per device, from the one text
-# ports/common/manual.txt.in: how to play, that device's buttons, the version. Narrow lines, since the
-# firmwares' viewers show it on a 320-pixel screen.
-# The Windows package carries it too, with Windows' line endings so that Notepad shows it whole.
-# The browser's package carries it as well.
+# ports/common/manual.txt.in: how to play, that device's buttons, the version. Narrow lines, since
+# the firmwares' viewers show it on a 320-pixel screen. The Windows package carries it too, with
+# Windows' line endings so that Notepad shows it whole. The browser's package carries it as well.
 #   bubblegrid_manual(gp2x|opk|portmaster|windows|web OUT)  writes the manual to OUT at configure
 #   time
 

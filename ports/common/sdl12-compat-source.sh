@@ -2,8 +2,8 @@
 # Fetches Debian 13's source package of sdl12-compat, the SDL 1.2 library on top of SDL 2 that
 # today's distributions ship, and unpacks it with Debian's patches applied, through
 # ports/common/debian-source.sh (a private apt state; the system's apt setup stays as it was). The
-# desktop's test of it (ports/desktop/compat-sdl.sh), the PortMaster SDK and the browser SDK build what
-# this unpacks.
+# desktop's test of it (ports/desktop/compat-sdl.sh), the PortMaster SDK and the browser SDK build
+# what this unpacks.
 set -euo pipefail
 
 version=1.2.68-3

@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Checks the handheld executable's code with the SDK's binutils: that it is 32-bit ARM, built for
-# ARMv4T, with plain char unsigned and its embedded assets aligned, and that it never reaches the kernel helpers of Linux 2.6 (the
-# page at 0xffff0f60-0xffff0fff: __kernel_dmb at 0xffff0fa0, __kernel_cmpxchg at 0xffff0fc0).
-# On ARMv4T the compiler turns std::atomic's barriers into calls of __sync_synchronize, which
-# jumps into that page; the console runs Linux 2.4, which has no such page, so the game would
-# crash at its first barrier.
+# ARMv4T, with plain char unsigned and its embedded assets aligned, and that it never reaches the
+# kernel helpers of Linux 2.6 (the page at 0xffff0f60-0xffff0fff: __kernel_dmb at 0xffff0fa0,
+# __kernel_cmpxchg at 0xffff0fc0). On ARMv4T the compiler turns std::atomic's barriers into calls of
+# __sync_synchronize, which jumps into that page; the console runs Linux 2.4, which has no such
+# page, so the game would crash at its first barrier.
 set -euo pipefail
 
 usage() {

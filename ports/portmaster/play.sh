@@ -1,15 +1,14 @@
 #!/usr/bin/env bash
 # Plays the PortMaster port on a stand-in for a device, started by its own Bubblegrid.sh under a
-# stand-in control folder: the port's own executable with its
-# bundled SDL 1.2 (sdl12-compat) and SDL_mixer, over Debian bookworm's arm64 SDL 2 (the SDK's
-# device/ folder, as the library root of qemu-aarch64), on a 640 x 480 Xvfb screen of its own
-# whose window manager gives the game the whole screen,
-# with the keys gptokeyb sends for the firmware's buttons. What the screen shows is read back
-# cell by cell against the game's own drawing (port-picture): the picture must be the game's at
-# exactly 2x with whole pixels, its score digits on the bar's own colour, the arrows must move
-# the cursor, Left Alt (B) must select the group under it, and the game must end with status 0 when the launcher stops it, the script
-# having done what a port's script does, in order. It cannot stand in for KMSDRM, a firmware's
-# own SDL 2 and audio, PortMaster's own control.txt, or gptokeyb itself.
+# stand-in control folder: the port's own executable with its bundled SDL 1.2 (sdl12-compat) and
+# SDL_mixer, over Debian bookworm's arm64 SDL 2 (the SDK's device/ folder, as the library root of
+# qemu-aarch64), on a 640 x 480 Xvfb screen of its own whose window manager gives the game the whole
+# screen, with the keys gptokeyb sends for the firmware's buttons. What the screen shows is read
+# back cell by cell against the game's own drawing (port-picture): the picture must be the game's at
+# exactly 2x with whole pixels, its score digits on the bar's own colour, the arrows must move the
+# cursor, Left Alt (B) must select the group under it, and the game must end with status 0 when the
+# launcher stops it, the script having done what a port's script does, in order. It cannot stand in
+# for KMSDRM, a firmware's own SDL 2 and audio, PortMaster's own control.txt, or gptokeyb itself.
 set -euo pipefail
 
 usage() {

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Lays out a stand-in for a PortMaster build's SDK (ports/portmaster/toolchain.cmake) from Debian packages:
-# the host's aarch64 cross compiler over a Debian bullseye arm64 sysroot, so that what it builds
-# needs no newer glibc than bullseye's 2.31 (the firmwares' C libraries go back to 2.30), and
+# Lays out a stand-in for a PortMaster build's SDK (ports/portmaster/toolchain.cmake) from Debian
+# packages: the host's aarch64 cross compiler over a Debian bullseye arm64 sysroot, so that what it
+# builds needs no newer glibc than bullseye's 2.31 (the firmwares' C libraries go back to 2.30), and
 # beside it what the port bundles and what stands in for the device:
 #   bin/        aarch64-linux-gnu-* and qemu-aarch64; gcc and g++ are small wrappers that put the
 #               sysroot's C headers, start files and libraries before the compiler's own
@@ -56,9 +56,9 @@ rm -f "$sdk/packages.txt" "$sdk/sdk.txt"
 fail() { echo "arm64-sdk: $*" >&2; exit 1; }
 sysroot=$sdk/sysroot
 
-# apt for arm64 alone on a sources list of its own: apt_for SUITE sets apt_opts for
-# $sdk/apt-SUITE. Bookworm's also serves apt-get source (the archive keeps bullseye's lists,
-# but no longer its SDL_mixer source files; bookworm's are the same 1.2.12 release). The suites' security archive is
+# apt for arm64 alone on a sources list of its own: apt_for SUITE sets apt_opts for $sdk/apt-SUITE.
+# Bookworm's also serves apt-get source (the archive keeps bullseye's lists, but no longer its
+# SDL_mixer source files; bookworm's are the same 1.2.12 release). The suites' security archive is
 # left out: the pinned mirrors here serve its lists but not its files.
 keyring=/usr/share/keyrings/debian-archive-keyring.gpg
 archive=$("$root/ports/common/apt-archive.sh") || exit 1

@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Builds the SDK for the browser build (ports/web/toolchain.cmake) from Debian's own sources, with
-# Debian's emscripten: SDL 2 from bookworm's libsdl2 source package, the SDL 1.2 on top of it
-# from trixie's sdl12-compat (ports/common/sdl12-compat-source.sh), SDL_mixer 1.2 from bookworm's
+# Debian's emscripten: SDL 2 from bookworm's libsdl2 source package, the SDL 1.2 on top of it from
+# trixie's sdl12-compat (ports/common/sdl12-compat-source.sh), SDL_mixer 1.2 from bookworm's
 # sdl-mixer1.2 for WAV only, and GoogleTest from the host's googletest package, all static, no
-# threads, in one prefix. The sources are fetched by ports/common/debian-source.sh, with an apt state of
-# its own, so the system's apt setup stays as it was.
+# threads, in one prefix. The sources are fetched by ports/common/debian-source.sh, with an apt
+# state of its own, so the system's apt setup stays as it was.
 #
 # Where the web differs from a Linux build of the same sources:
 #  - Debian's emcc finds its JavaScript modules only through NODE_PATH=/usr/share/nodejs.

@@ -1,7 +1,7 @@
-# The build for 64-bit Windows: Debian's mingw-w64 cross compilers (posix threads) against an
-# SDK of static SDL 1.2.15 and SDL_mixer 1.2.12 cross-built from Debian's source packages
-# (ports/windows/sdk.sh, kept in the user's cache folder), configured with ports/windows/toolchain.cmake in
-# build-windows/, with the whole suite run under Debian's wine64.
+# The build for 64-bit Windows: Debian's mingw-w64 cross compilers (posix threads) against an SDK of
+# static SDL 1.2.15 and SDL_mixer 1.2.12 cross-built from Debian's source packages
+# (ports/windows/sdk.sh, kept in the user's cache folder), configured with
+# ports/windows/toolchain.cmake in build-windows/, with the whole suite run under Debian's wine64.
 #   make test-windows     first checks that a missing or wrong WINDOWS_SDK stops the configure
 #                         step naming it; then builds, runs the suite headless under wine, packs
 #                         the zip and checks it (ports/windows/check.sh). Part of `make test`.

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Builds the SDK for the Windows build (ports/windows/toolchain.cmake) from Debian's own sources: classic
-# SDL 1.2.15 and SDL_mixer 1.2.12 from their source packages, and GoogleTest from the host's
-# googletest package, cross-built with mingw-w64's posix-thread compilers into static libraries
-# in one prefix. The sources are fetched by ports/common/debian-source.sh, with an apt state of its
+# Builds the SDK for the Windows build (ports/windows/toolchain.cmake) from Debian's own sources:
+# classic SDL 1.2.15 and SDL_mixer 1.2.12 from their source packages, and GoogleTest from the host's
+# googletest package, cross-built with mingw-w64's posix-thread compilers into static libraries in
+# one prefix. The sources are fetched by ports/common/debian-source.sh, with an apt state of its
 # own, so the system's apt configuration stays as it was.
 set -euo pipefail
 
