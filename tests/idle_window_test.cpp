@@ -180,6 +180,7 @@ TEST_F(IdleWindow, ASignalEndsASleepingLoopAtOnce) {
       raise(SIGTERM);  // on this thread: the loop's poll is not interrupted by it
       ms.push_back(MsUntil([] { return done != 0; }));
     });
+    ASSERT_EQ(ms.size(), round + 1u) << "round " << round << ": the picture showed";
     ASSERT_GE(ms.back(), 0) << "round " << round << ": SIGTERM ended the loop";
     EXPECT_EQ(image, nullptr) << "it went the way of the quit event";
     image = LoadSheet(iImage, iImage_size);

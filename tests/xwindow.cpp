@@ -3,7 +3,10 @@
 
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <grp.h>
+#include <pwd.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -28,6 +31,9 @@ std::string leftOut;  // why every test of this run is left out, or nothing
 pid_t xServer = -1, windowManager = -1;
 pid_t compositor = -1;       // mutter's session: a process group of its own
 std::string compositorDir;   // its runtime folder, which holds its log and XWayland's cookie
+pid_t kiosk = -1;            // cage: a process group of its own, run as an unprivileged user
+std::string kioskDir;        // its runtime folder: its log, its Wayland socket, the display
+std::string kioskWayland;    // that socket's name
 
 // GNOME's compositor, headless with one virtual monitor of this size ("1280x800"), and its
 // XWayland: sets DISPLAY and XAUTHORITY for this process and every tool it starts; "" on failure.
@@ -70,6 +76,102 @@ std::string StartMutter(const std::string& monitor) {
   setenv("XAUTHORITY", cookie.substr(0, cookie.find('\n')).c_str(), 1);
   setenv("DISPLAY", display.c_str(), 1);
   return display;
+}
+
+// Who runs cage: it refuses root. The user itself where that is not root; else `nobody`.
+bool KioskUser(uid_t& uid, gid_t& gid, std::string& why) {
+  if (geteuid() != 0) {
+    uid = geteuid();
+    gid = getegid();
+    return true;
+  }
+  const passwd* nobody = getpwnam("nobody");
+  if (nobody == nullptr || nobody->pw_uid == 0) {
+    why = "no unprivileged user to run cage as (it refuses root)";
+    return false;
+  }
+  uid = nobody->pw_uid;
+  gid = nobody->pw_gid;
+  return true;
+}
+
+// wlroots' kiosk compositor, headless, with its one output of 1280 x 720 turned upright (720 x
+// 1280, as a kiosk's screen on its side), and its XWayland. An output as it is would show the
+// window that cage fits to it by handing the window's own buffer to the output; a capture
+// (grim's) then gets a frame that cage draws from a buffer of its own, where it paints only what
+// changed lately: black, or the picture from before the window was fitted. A turned output
+// needs the window drawn turned, so cage composites every frame and grim reads what it drew.
+// Sets DISPLAY for this process; "" on failure, with the reason in `why`.
+std::string StartCage(std::string& why) {
+  uid_t uid = 0;
+  gid_t gid = 0;
+  if (!KioskUser(uid, gid, why)) {
+    return "";
+  }
+  char dir[] = "/tmp/bubblegrid-cage-XXXXXX";
+  if (mkdtemp(dir) == nullptr || chown(dir, uid, gid) != 0) {
+    why = "no runtime folder for cage";
+    return "";
+  }
+  kioskDir = dir;
+  const passwd* me = getpwuid(geteuid());
+  const std::string client = me != nullptr ? me->pw_name : "root";
+  const std::string log = kioskDir + "/cage.log";
+  const pid_t tester = getpid();
+  kiosk = fork();
+  if (kiosk == 0) {
+    setsid();  // a group of its own, so that XWayland ends with it
+    const rlimit noCore = {0, 0};
+    setrlimit(RLIMIT_CORE, &noCore);
+    if (chdir(dir) != 0 || (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(gid) != 0 ||
+                                                 setuid(uid) != 0))) {
+      _exit(126);
+    }
+    setenv("XDG_RUNTIME_DIR", dir, 1);
+    setenv("WLR_BACKENDS", "headless", 1);
+    setenv("WLR_LIBINPUT_NO_DEVICES", "1", 1);
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    unsetenv("XAUTHORITY");
+    std::freopen(log.c_str(), "w", stdout);
+    std::freopen(log.c_str(), "a", stderr);
+    // cage's one application: it lets this process's user onto XWayland, which admits only
+    // the compositor's own, says where both servers are, and waits as long as this process
+    // lives, so that not even a crash leaves cage behind. Its end ends cage.
+    const std::string application =
+        "xhost +si:localuser:" + client + " && echo $$ \"$DISPLAY\" \"$WAYLAND_DISPLAY\" > "
+        "started.new && mv started.new started && while [ -d /proc/" + std::to_string(tester) +
+        " ]; do sleep 1; done";
+    execlp("cage", "cage", "-r", "--", "sh", "-c", application.c_str(),
+           static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  std::string display;
+  WaitFor([&] {
+    std::istringstream started(Output("cat '" + kioskDir + "/started' 2>/dev/null"));
+    int application = 0;
+    return static_cast<bool>(started >> application >> display >> kioskWayland);
+  }, 20000);
+  if (display.empty()) {
+    why = "cage did not start: " + Output("tail -n 3 '" + log + "'");
+    return "";
+  }
+  unsetenv("XAUTHORITY");
+  setenv("DISPLAY", display.c_str(), 1);
+  return display;
+}
+
+void StopCage() {
+  int application = 0;
+  std::istringstream started(Output("cat '" + kioskDir + "/started' 2>/dev/null"));
+  if (started >> application && application > 1) {
+    kill(application, SIGTERM);  // cage ends with its application
+  }
+  if (!WaitFor([] { return waitpid(kiosk, nullptr, WNOHANG) == kiosk; }, 5000)) {
+    kill(-kiosk, SIGKILL);
+    waitpid(kiosk, nullptr, 0);
+  }
+  std::system(("rm -rf '" + kioskDir + "'").c_str());
 }
 
 // The game's largest viewable top-level window: its id and where its inside lies.
@@ -139,6 +241,13 @@ std::optional<Shot> ShotOfTheGameWindow() {
   }
   return shot;
 }
+
+// What the compositor shows on its outputs, read with grim.
+bool ShotOfTheOutputs(Shot& shot) {
+  return ReadPpm(Output("XDG_RUNTIME_DIR='" + kioskDir + "' WAYLAND_DISPLAY='" + kioskWayland +
+                        "' grim -t ppm - 2>/dev/null"),
+                 shot);
+}
 }  // namespace
 
 pid_t Spawn(const std::vector<std::string>& args) {
@@ -158,6 +267,14 @@ pid_t Spawn(const std::vector<std::string>& args) {
 std::string StartX(const std::string& size, const std::string& manager) {
   if (manager == "mutter") {
     return StartMutter(size.substr(0, size.rfind('x')));
+  }
+  if (manager == "cage") {
+    std::string why;
+    const std::string display = StartCage(why);
+    if (display.empty()) {
+      std::printf("%s\n", why.c_str());
+    }
+    return display;
   }
   int fds[2];
   if (pipe(fds) != 0) {
@@ -200,6 +317,9 @@ void StopX() {
     waitpid(compositor, nullptr, 0);
     std::system(("rm -rf '" + compositorDir + "'").c_str());
   }
+  if (kiosk > 0) {
+    StopCage();
+  }
 }
 
 std::string Output(const std::string& command) {
@@ -221,6 +341,9 @@ bool Xdo(const std::string& args) {
 
 std::optional<Shot> TakeShot() {
   Shot shot;
+  if (kiosk > 0) {
+    return ShotOfTheOutputs(shot) ? std::optional<Shot>(shot) : std::nullopt;
+  }
   if (ReadPpm(Output("import -window root -depth 8 ppm:- 2>/dev/null"), shot)) {
     return shot;
   }
@@ -232,7 +355,7 @@ std::optional<Shot> TakeShot() {
 
 void SaveShot(const std::string& name) {
   const std::string path = shotDir + "/" + name;
-  if (compositor <= 0) {
+  if (compositor <= 0 && kiosk <= 0) {
     std::system(("import -window root '" + path + "' 2>/dev/null").c_str());
     return;
   }
@@ -408,6 +531,29 @@ int WindowTestMain(int argc, char** argv, void (*started)(), const std::string& 
     leftOut = "classic SDL under XWayland: its full-screen picture is scaled by the compositor, "
               "which no X screenshot shows";
     return RUN_ALL_TESTS();
+  }
+  if (wm == "cage" && SDL_Linked_Version()->patch < 50) {
+    // Its picture shows there, but cage's window manager gives the X input focus to none of its
+    // windows, so xdotool's keys (F11 among them) never reach it.
+    leftOut = "classic SDL under cage: no window of its has the X input focus, so no key "
+              "reaches the game";
+    return RUN_ALL_TESTS();
+  }
+  if (wm == "cage") {
+    uid_t uid = 0;
+    gid_t gid = 0;
+    for (const char* tool : {"cage", "grim", "Xwayland", "xhost"}) {
+      if (leftOut.empty() &&
+          std::system(("command -v " + std::string(tool) + " >/dev/null").c_str()) != 0) {
+        leftOut = std::string(tool) + " is missing: no run under cage";
+      }
+    }
+    if (leftOut.empty()) {
+      KioskUser(uid, gid, leftOut);
+    }
+    if (!leftOut.empty()) {
+      return RUN_ALL_TESTS();
+    }
   }
   if (StartX(size, wm).empty()) {
     std::printf("Xvfb did not start\n");
