@@ -9,10 +9,10 @@
 # the whole zip.
 set -euo pipefail
 
-# Ceilings at today's weight, so that nothing grows unseen; the goal is 200 KB before the first
-# board and 300 KB in all (docs/performance.md says where the rest goes).
-first_limit_kb=225
-limit_kb=335
+# Ceilings at today's weight, so that nothing grows unseen; the goal, 200 KB before the first
+# board and 300 KB in all, is met (docs/performance.md says where the weight goes).
+first_limit_kb=192
+limit_kb=295
 
 usage() {
   cat <<USAGE

@@ -10,10 +10,14 @@
 # Its size is what a player waits for: -Oz, which also has emcc run binaryen's wasm-opt over it;
 # emscripten's small allocator; and no file system, since the game reads no files (its images
 # and sounds are inside it; the test programs keep node's). The page sets the game's
-# environment (ENV) before it starts.
+# environment (ENV) before it starts. Of the runtime's own code only what the page uses: the
+# settings the runtime reads from the object the page hands it (ports/web/index.html's call of
+# Bubblegrid: a new one must be named here too), the browser's TextDecoder for strings, no errno
+# for the runtime's few system calls.
 target_link_options(bubblegrid PRIVATE -Oz -sMODULARIZE=1 -sEXPORT_NAME=Bubblegrid
   -sENVIRONMENT=web -sEXPORTED_RUNTIME_METHODS=ENV -sMALLOC=emmalloc -sFILESYSTEM=0
-  ${BUBBLEGRID_WEB_LINK_OPTIONS})
+  "-sINCOMING_MODULE_JS_API=[canvas,instantiateWasm,onExit,onAbort,preRun]" -sTEXTDECODER=2
+  -sSUPPORT_ERRNO=0 ${BUBBLEGRID_WEB_LINK_OPTIONS})
 
 set(web_stage ${CMAKE_BINARY_DIR}/web-package)
 # emcc itself runs on node, so every machine that builds the page has one.

@@ -22,9 +22,11 @@
 #    calls is left out: of SDL 2, the YUV formats, RLE surfaces, the blitters from palette
 #    surfaces (the game has none), the blending blitters, the RGB 565 tables and the generated
 #    blitters (the general blitter serves what they did, the game's copies and colour-keyed
-#    blits keep their own), and all of the software renderer but clearing and copying (sdl2-lean.patch, which also keeps two thread
-#    functions renamed); of sdl12-compat, the CD-ROM emulation and its MP3 decoder
-#    (sdl12-compat-web.patch).
+#    blits keep their own), the blits to palette and 10-bit surfaces, the touch gestures, the
+#    IMA ADPCM decoder (the game's ADPCM is Microsoft's), the resampler's 20 KB filter table
+#    (computed at its first use instead) and all of the software renderer but clearing and
+#    copying (sdl2-lean.patch, which also keeps two thread functions renamed); of sdl12-compat,
+#    the CD-ROM emulation and its MP3 decoder (sdl12-compat-web.patch).
 #  - SDL_mixer 1.2.12's config.sub predates wasm32-unknown-emscripten: the system's newer one
 #    (autotools-dev) replaces it.
 #  - The archives are linked by path: -lSDL and -lSDL2 would pick emscripten's own JavaScript
@@ -117,7 +119,8 @@ mkdir -p "$sdk/include" "$sdk/lib/pkgconfig"
 # SDL's own footprint switches (SDL_internal.h) only those the game's blits do without.
 lean="-DSDL_HAVE_YUV=0 -DSDL_HAVE_RLE=0 -DSDL_HAVE_BLIT_0=0 -DSDL_HAVE_BLIT_1=0"
 lean+=" -DSDL_HAVE_BLIT_A=0 -DSDL_HAVE_BLIT_N_RGB565=0 -DSDL_HAVE_BLIT_AUTO=0"
-lean+=" -DSDL_RENDER_SW_CLEAR_AND_COPY_ONLY=1"
+lean+=" -DSDL_RENDER_SW_CLEAR_AND_COPY_ONLY=1 -DSDL_RESAMPLER_FILTER_AT_RUN_TIME=1 -DSDL_NO_GESTURES=1"
+lean+=" -DSDL_BLIT_N_TRUE_COLOUR_ONLY=1 -DSDL_WAVE_NO_IMA_ADPCM=1"
 say "building SDL 2 ($jobs jobs)"
 log emcmake cmake -S "$sdl2" -B "$work/sdl2-build" -DCMAKE_BUILD_TYPE=MinSizeRel \
   -DCMAKE_INSTALL_PREFIX="$sdk" -DCMAKE_C_FLAGS="$CFLAGS $lean -include $rename" \

@@ -19,6 +19,7 @@ constexpr int kNiceMatch = 258;    // a match this long is taken without looking
 constexpr int kFarForThree = 4096; // a three-byte match further back costs more than literals
 constexpr int kHashBits = 15;
 constexpr std::size_t kBlockSymbols = 16384;
+constexpr int kCheapestPasses = 4;  // rounds of the cheapest parse, each under the codes of the last
 
 // The base values and extra bits of the length codes 257..285 and the distance codes 0..29.
 const int kLengthBase[29] = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,  17,  19,  23, 27,
@@ -126,6 +127,31 @@ class MatchFinder {
       best = Match();
     }
     return best;
+  }
+
+  // The matches at i for the cheapest parse, nearest first, one where the longest length
+  // grows: the lengths past the one before it, up to its own, lie at its distance.
+  void matches(std::size_t i, std::vector<Symbol>& out) const {
+    out.clear();
+    const std::size_t n = raw_.size();
+    if (i + kMinMatch > n) return;
+    const int limit = static_cast<int>(std::min<std::size_t>(kMaxMatch, n - i));
+    int best = kMinMatch - 1;
+    int candidate = head_[hash(i)];
+    for (int tries = 0; candidate >= 0 && tries < kChain; ++tries) {
+      const std::size_t c = static_cast<std::size_t>(candidate);
+      if (i - c > kWindow) break;
+      if (raw_[c + static_cast<std::size_t>(best)] == raw_[i + static_cast<std::size_t>(best)]) {
+        int length = 0;
+        while (length < limit && raw_[c + length] == raw_[i + length]) ++length;
+        if (length > best) {
+          best = length;
+          out.push_back({static_cast<std::uint16_t>(length), static_cast<std::uint16_t>(i - c)});
+          if (length == limit) break;
+        }
+      }
+      candidate = prev_[c];
+    }
   }
 
  private:
@@ -378,10 +404,75 @@ void putStoredBlocks(BitWriter& w, bool final, const std::uint8_t* begin, const 
   } while (begin != end);
 }
 
-}  // namespace
 
-Bytes deflate(const Bytes& raw) {
-  const std::vector<Symbol> symbols = parse(raw);
+// What each symbol costs in bits under one pair of codes: those the symbols of a parse would
+// get as one block, where every code has a length (an unused one as if used about once).
+struct Costs {
+  std::vector<int> literal, distance;
+};
+
+Costs costsOf(const std::vector<Symbol>& symbols) {
+  std::vector<std::uint64_t> litFreq(286, 0), distFreq(30, 0);
+  for (const Symbol& s : symbols) {
+    if (s.length == 0) {
+      ++litFreq[s.value];
+    } else {
+      ++litFreq[static_cast<std::size_t>(257 + lengthCode(s.length))];
+      ++distFreq[static_cast<std::size_t>(distanceCode(s.value))];
+    }
+  }
+  litFreq[256] = 1;
+  for (std::uint64_t& f : litFreq) f = f * 2 + 1;
+  for (std::uint64_t& f : distFreq) f = f * 2 + 1;
+  return {codeLengths(litFreq, 15), codeLengths(distFreq, 15)};
+}
+
+// The cheapest parse under the costs: the shortest path from the first byte to the end, each
+// step a literal or a match the finder saw there, at any length up to the longest at its
+// distance. Costs are whole bits, so the path is the same on every machine.
+std::vector<Symbol> cheapestParse(const Bytes& raw, const std::vector<std::uint32_t>& start,
+                                  const std::vector<Symbol>& found, const Costs& costs) {
+  const std::size_t n = raw.size();
+  std::array<int, kMaxMatch + 1> lengthCost{};
+  for (int l = kMinMatch; l <= kMaxMatch; ++l) {
+    const int c = lengthCode(l);
+    lengthCost[static_cast<std::size_t>(l)] = costs.literal[static_cast<std::size_t>(257 + c)] + kLengthExtra[c];
+  }
+  std::vector<std::uint64_t> cost(n + 1, ~std::uint64_t{0});
+  std::vector<Symbol> step(n + 1);  // how each position is reached most cheaply
+  cost[0] = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::uint64_t here = cost[i];
+    const std::uint64_t literal = here + static_cast<std::uint64_t>(costs.literal[raw[i]]);
+    if (literal < cost[i + 1]) {
+      cost[i + 1] = literal;
+      step[i + 1] = {0, raw[i]};
+    }
+    int from = kMinMatch;
+    for (std::uint32_t k = start[i]; k < start[i + 1]; ++k) {
+      const Symbol m = found[k];
+      const int d = distanceCode(m.value);
+      const std::uint64_t base =
+          here + static_cast<std::uint64_t>(costs.distance[static_cast<std::size_t>(d)] + kDistExtra[d]);
+      for (int l = from; l <= m.length; ++l) {
+        const std::size_t to = i + static_cast<std::size_t>(l);
+        const std::uint64_t c = base + static_cast<std::uint64_t>(lengthCost[static_cast<std::size_t>(l)]);
+        if (c < cost[to]) {
+          cost[to] = c;
+          step[to] = {static_cast<std::uint16_t>(l), m.value};
+        }
+      }
+      from = m.length + 1;
+    }
+  }
+  std::vector<Symbol> out;
+  for (std::size_t j = n; j > 0; j -= step[j].length == 0 ? 1 : step[j].length) out.push_back(step[j]);
+  std::reverse(out.begin(), out.end());
+  return out;
+}
+
+// The symbols as a stream of blocks of kBlockSymbols symbols each.
+Bytes encode(const Bytes& raw, const std::vector<Symbol>& symbols) {
   Bytes out;
   BitWriter w(&out);
   std::size_t at = 0, rawAt = 0;
@@ -413,6 +504,31 @@ Bytes deflate(const Bytes& raw) {
   } while (at < symbols.size());
   w.alignToByte();
   return out;
+}
+
+}  // namespace
+
+Bytes deflate(const Bytes& raw, Effort effort) {
+  // The lazy parse first; then, a few times over, the cheapest parse under the codes that the
+  // parse before it would get. The shortest stream of them all is the one kept.
+  std::vector<Symbol> symbols = parse(raw);
+  Bytes best = encode(raw, symbols);
+  if (effort == Effort::kLazy) return best;
+  std::vector<std::uint32_t> start(raw.size() + 1, 0);  // position i's matches: found[start[i]..start[i + 1])
+  std::vector<Symbol> found, here;
+  MatchFinder finder(raw);
+  for (std::size_t i = 0; i < raw.size(); ++i) {
+    finder.matches(i, here);
+    found.insert(found.end(), here.begin(), here.end());
+    start[i + 1] = static_cast<std::uint32_t>(found.size());
+    finder.insert(i);
+  }
+  for (int pass = 0; pass < kCheapestPasses; ++pass) {
+    symbols = cheapestParse(raw, start, found, costsOf(symbols));
+    Bytes z = encode(raw, symbols);
+    if (z.size() < best.size()) best = std::move(z);
+  }
+  return best;
 }
 
 }  // namespace assetgen

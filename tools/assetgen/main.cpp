@@ -71,8 +71,8 @@ int main(int argc, char** argv) {
       {"icon-64.png", 0, [] { return encodePng(drawIcon(64)); }},
       {"icon-128.png", 0, [] { return encodePng(drawIcon(128)); }},
       // The browser build's installed app (its web app manifest).
-      {"icon-192.png", 0, [] { return encodePng(drawIcon(192)); }},
-      {"icon-512.png", 0, [] { return encodePng(drawIcon(512)); }},
+      {"icon-192.png", 0, [] { return encodePng(drawIcon(192), Effort::kCheapest); }},
+      {"icon-512.png", 0, [] { return encodePng(drawIcon(512), Effort::kCheapest); }},
       // The Windows executable's icon resource.
       {"icon.ico", 0, [] { return encodeIco({drawIcon(16), drawIcon(32), drawIcon(48), drawIcon(256)}); }},
   };

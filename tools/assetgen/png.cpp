@@ -45,9 +45,9 @@ void putChunk(Bytes& out, const char* type, const Bytes& data) {
   putBe32(out, crc32(out.data() + start, out.size() - start));
 }
 
-Bytes zlibStream(const Bytes& raw) {
+Bytes zlibStream(const Bytes& raw, Effort effort) {
   Bytes z = {0x78, 0xda};  // deflate, 32 KiB window, no dictionary, best compression; a multiple of 31
-  const Bytes d = deflate(raw);
+  const Bytes d = deflate(raw, effort);
   z.insert(z.end(), d.begin(), d.end());
   putBe32(z, adler32(raw));
   return z;
@@ -107,13 +107,20 @@ Bytes filteredRows(const RgbaImage& img, int filter) {
 
 }  // namespace
 
-Bytes encodePng(const RgbaImage& img) {
-  // Whichever filtering compresses smallest; on a tie the first of them.
-  Bytes idat;
+Bytes encodePng(const RgbaImage& img, Effort effort) {
+  // Whichever filtering the lazy parse compresses smallest (on a tie the first of them), then
+  // compressed with the effort asked for.
+  Bytes rows;
+  std::size_t smallest = 0;
   for (int filter : {kEachRow, 0, 1, 2, 3, 4}) {
-    Bytes z = zlibStream(filteredRows(img, filter));
-    if (idat.empty() || z.size() < idat.size()) idat = std::move(z);
+    Bytes f = filteredRows(img, filter);
+    const std::size_t size = zlibStream(f, Effort::kLazy).size();
+    if (rows.empty() || size < smallest) {
+      rows = std::move(f);
+      smallest = size;
+    }
   }
+  const Bytes idat = zlibStream(rows, effort);
 
   Bytes header;
   putBe32(header, static_cast<std::uint32_t>(img.w));

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "bytes.h"
+#include "deflate.h"
 
 namespace assetgen {
 
@@ -17,7 +18,9 @@ struct RgbaImage {
   std::vector<std::uint8_t> px;
 };
 
-Bytes encodePng(const RgbaImage& img);
+// The lazy parse for the icons the installed packages carry, whose bytes stay as they were; the
+// cheapest parse, ten times slower, for the browser's install icons, which a player downloads.
+Bytes encodePng(const RgbaImage& img, Effort effort = Effort::kLazy);
 
 }  // namespace assetgen
 
