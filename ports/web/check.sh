@@ -29,7 +29,7 @@ case "${1:-}" in
 esac
 [ $# -eq 1 ] || { usage >&2; exit 2; }
 zip=$(realpath "$1")
-stamp=$(dirname "$(realpath "$0")")/../ports/web/stamp.mjs
+stamp=$(dirname "$(realpath "$0")")/stamp.mjs
 [ -f "$zip" ] || { echo "web-check: no $1" >&2; exit 1; }
 
 failures=0
