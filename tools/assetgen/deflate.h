@@ -14,7 +14,7 @@ namespace assetgen {
 enum class Effort { kLazy, kCheapest };
 
 // The raw deflate stream (RFC 1951) of the bytes, without a zlib header or checksum.
-Bytes deflate(const Bytes& raw, Effort effort = Effort::kCheapest);
+Bytes deflate(const Bytes& raw, Effort effort);
 
 }  // namespace assetgen
 
