@@ -1,6 +1,10 @@
 // A desktop that tells nothing about itself: the window is sized from the screen alone.
 #include "platform/desktop.h"
 
+bool WaylandWindows() {
+  return false;
+}
+
 bool WorkArea(DesktopArea&) {
   return false;
 }
