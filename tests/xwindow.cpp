@@ -34,6 +34,9 @@ std::string compositorDir;   // its runtime folder, which holds its log and XWay
 pid_t kiosk = -1;            // cage: a process group of its own, run as an unprivileged user
 std::string kioskDir;        // its runtime folder: its log, its Wayland socket, the display
 std::string kioskWayland;    // that socket's name
+pid_t tiler = -1;            // sway: a process group of its own, run as an unprivileged user
+std::string tilerDir;        // its runtime folder: its log, its Wayland and IPC sockets
+std::string tilerWayland;    // that Wayland socket's name
 
 // GNOME's compositor, headless with one virtual monitor of this size ("1280x800"), and its
 // XWayland: sets DISPLAY and XAUTHORITY for this process and every tool it starts; "" on failure.
@@ -161,6 +164,98 @@ std::string StartCage(std::string& why) {
   return display;
 }
 
+// wlroots' tiling compositor, headless, drawing with pixman (no GPU), with one output of this
+// size at this scale, and its XWayland, which the tests' user is let onto. As cage, it is run
+// as an unprivileged user where the tests run as root. Sets WAYLAND_DISPLAY, XDG_RUNTIME_DIR
+// and DISPLAY for this process; "" on failure, with the reason in `why`.
+std::string StartSway(const std::string& size, const std::string& scale, std::string& why) {
+  uid_t uid = 0;
+  gid_t gid = 0;
+  if (!KioskUser(uid, gid, why)) {
+    return "";
+  }
+  char dir[] = "/tmp/bubblegrid-sway-XXXXXX";
+  if (mkdtemp(dir) == nullptr || chown(dir, uid, gid) != 0) {
+    why = "no runtime folder for sway";
+    return "";
+  }
+  tilerDir = dir;
+  const passwd* me = getpwuid(geteuid());
+  const std::string client = me != nullptr ? me->pw_name : "root";
+  const std::string log = tilerDir + "/sway.log";
+  const pid_t tester = getpid();
+  {
+    // Its built-in defaults but for the output, a frame of two pixels, and no bar: the tests'
+    // own settings, not those of whoever runs them.
+    FILE* config = std::fopen((tilerDir + "/config").c_str(), "w");
+    if (config == nullptr) {
+      why = "no configuration for sway";
+      return "";
+    }
+    std::fprintf(config,
+                 "output * mode --custom %s scale %s\n"
+                 "default_border pixel 2\n"
+                 "xwayland enable\n"
+                 "exec xhost +si:localuser:%s && echo \"$WAYLAND_DISPLAY\" \"$DISPLAY\" > "
+                 "%s/started.new && mv %s/started.new %s/started\n"
+                 // As long as this process lives: not even a crash leaves sway behind.
+                 "exec while [ -d /proc/%d ]; do sleep 1; done; swaymsg exit\n",
+                 size.c_str(), scale.c_str(), client.c_str(), dir, dir, dir,
+                 static_cast<int>(tester));
+    std::fclose(config);
+  }
+  if (chown((tilerDir + "/config").c_str(), uid, gid) != 0) {
+    why = "no configuration for sway";
+    return "";
+  }
+  tiler = fork();
+  if (tiler == 0) {
+    setsid();  // a group of its own, so that XWayland ends with it
+    const rlimit noCore = {0, 0};
+    setrlimit(RLIMIT_CORE, &noCore);
+    if (chdir(dir) != 0 || (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(gid) != 0 ||
+                                                 setuid(uid) != 0))) {
+      _exit(126);
+    }
+    setenv("XDG_RUNTIME_DIR", dir, 1);
+    setenv("HOME", dir, 1);
+    setenv("WLR_BACKENDS", "headless", 1);
+    setenv("WLR_RENDERER", "pixman", 1);
+    setenv("WLR_LIBINPUT_NO_DEVICES", "1", 1);
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    unsetenv("XAUTHORITY");
+    std::freopen(log.c_str(), "w", stdout);
+    std::freopen(log.c_str(), "a", stderr);
+    execlp("sway", "sway", "-c", (tilerDir + "/config").c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  std::string display;
+  WaitFor([&] {
+    std::istringstream started(Output("cat '" + tilerDir + "/started' 2>/dev/null"));
+    return static_cast<bool>(started >> tilerWayland >> display);
+  }, 20000);
+  if (display.empty()) {
+    why = "sway did not start: " + Output("tail -n 3 '" + log + "'");
+    return "";
+  }
+  unsetenv("XAUTHORITY");
+  setenv("DISPLAY", display.c_str(), 1);
+  setenv("XDG_RUNTIME_DIR", dir, 1);
+  setenv("WAYLAND_DISPLAY", tilerWayland.c_str(), 1);
+  return display;
+}
+
+void StopSway() {
+  kill(-tiler, SIGTERM);
+  if (!WaitFor([] { return waitpid(tiler, nullptr, WNOHANG) == tiler; }, 5000)) {
+    kill(-tiler, SIGKILL);
+    waitpid(tiler, nullptr, 0);
+  }
+  std::system(("rm -rf '" + tilerDir + "'").c_str());
+  unsetenv("WAYLAND_DISPLAY");
+}
+
 void StopCage() {
   int application = 0;
   std::istringstream started(Output("cat '" + kioskDir + "/started' 2>/dev/null"));
@@ -242,9 +337,11 @@ std::optional<Shot> ShotOfTheGameWindow() {
   return shot;
 }
 
-// What the compositor shows on its outputs, read with grim.
+// What the compositor shows on its outputs, in their own pixels, read with grim.
 bool ShotOfTheOutputs(Shot& shot) {
-  return ReadPpm(Output("XDG_RUNTIME_DIR='" + kioskDir + "' WAYLAND_DISPLAY='" + kioskWayland +
+  const std::string& dir = tiler > 0 ? tilerDir : kioskDir;
+  const std::string& socket = tiler > 0 ? tilerWayland : kioskWayland;
+  return ReadPpm(Output("XDG_RUNTIME_DIR='" + dir + "' WAYLAND_DISPLAY='" + socket +
                         "' grim -t ppm - 2>/dev/null"),
                  shot);
 }
@@ -268,9 +365,14 @@ std::string StartX(const std::string& size, const std::string& manager) {
   if (manager == "mutter") {
     return StartMutter(size.substr(0, size.rfind('x')));
   }
-  if (manager == "cage") {
+  if (manager == "cage" || manager.rfind("sway", 0) == 0) {
+    // "sway" or "sway@SCALE"
     std::string why;
-    const std::string display = StartCage(why);
+    const std::string display =
+        manager == "cage"
+            ? StartCage(why)
+            : StartSway(size.substr(0, size.rfind('x')),
+                        manager.size() > 5 ? manager.substr(5) : std::string("1"), why);
     if (display.empty()) {
       std::printf("%s\n", why.c_str());
     }
@@ -320,6 +422,9 @@ void StopX() {
   if (kiosk > 0) {
     StopCage();
   }
+  if (tiler > 0) {
+    StopSway();
+  }
 }
 
 std::string Output(const std::string& command) {
@@ -341,7 +446,7 @@ bool Xdo(const std::string& args) {
 
 std::optional<Shot> TakeShot() {
   Shot shot;
-  if (kiosk > 0) {
+  if (kiosk > 0 || tiler > 0) {
     return ShotOfTheOutputs(shot) ? std::optional<Shot>(shot) : std::nullopt;
   }
   if (ReadPpm(Output("import -window root -depth 8 ppm:- 2>/dev/null"), shot)) {
@@ -355,7 +460,7 @@ std::optional<Shot> TakeShot() {
 
 void SaveShot(const std::string& name) {
   const std::string path = shotDir + "/" + name;
-  if (compositor <= 0 && kiosk <= 0) {
+  if (compositor <= 0 && kiosk <= 0 && tiler <= 0) {
     std::system(("import -window root '" + path + "' 2>/dev/null").c_str());
     return;
   }
@@ -539,13 +644,30 @@ int WindowTestMain(int argc, char** argv, void (*started)(), const std::string& 
               "reaches the game";
     return RUN_ALL_TESTS();
   }
-  if (wm == "cage") {
+  const bool sway = wm.rfind("sway", 0) == 0;
+  bool native = false;  // a window of Wayland's own, as the game picks it itself, not XWayland's
+  for (int i = 1; i < argc; ++i) {
+    native = native || std::strcmp(argv[i], "--native") == 0;
+  }
+  if (sway && SDL_Linked_Version()->patch < 50) {
+    leftOut = native ? "classic SDL has no Wayland"
+                     : "classic SDL under XWayland: its full-screen picture is scaled by the "
+                       "compositor from a 320 x 240 window";
+    return RUN_ALL_TESTS();
+  }
+  if (wm == "cage" || sway) {
     uid_t uid = 0;
     gid_t gid = 0;
-    for (const char* tool : {"cage", "grim", "Xwayland", "xhost"}) {
+    std::vector<std::string> tools = {"grim", "Xwayland", "xhost"};
+    tools.push_back(sway ? "sway" : "cage");
+    if (sway) {
+      tools.push_back("swaymsg");
+      tools.push_back("wtype");
+    }
+    for (const std::string& tool : tools) {
       if (leftOut.empty() &&
           std::system(("command -v " + std::string(tool) + " >/dev/null").c_str()) != 0) {
-        leftOut = std::string(tool) + " is missing: no run under cage";
+        leftOut = tool + " is missing: no run under " + (sway ? "sway" : "cage");
       }
     }
     if (leftOut.empty()) {
@@ -564,7 +686,11 @@ int WindowTestMain(int argc, char** argv, void (*started)(), const std::string& 
   if (beforeGame != nullptr) {
     beforeGame();
   }
-  setenv("SDL_VIDEODRIVER", "x11", 1);
+  if (native) {
+    unsetenv("SDL_VIDEODRIVER");  // the game's own choice on a Wayland session
+  } else {
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+  }
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   int result = 1;
   if (Init() != 0) {
@@ -576,6 +702,7 @@ int WindowTestMain(int argc, char** argv, void (*started)(), const std::string& 
     result = RUN_ALL_TESTS();
     WaitTickIdle();
     SleepWhenSilent(false);
+    SDL_QuitSubSystem(SDL_INIT_TIMER);  // as the game's exit does: before GL goes
     SDL_Quit();
   } else {
     std::printf("the game could not start on %s\n", std::getenv("DISPLAY"));

@@ -21,8 +21,10 @@ pid_t Spawn(const std::vector<std::string>& args);
 // manager, title bars and windows at their own size); or, for "mutter", GNOME's compositor
 // headless with a monitor of that size, and its XWayland; or, for "cage", wlroots' kiosk
 // compositor headless, run as an unprivileged user, whose one output (720 x 1280 whatever the
-// size asked) holds every window fitted to it, and its XWayland. Sets DISPLAY (and XAUTHORITY)
-// and returns it, "" on failure.
+// size asked) holds every window fitted to it, and its XWayland; or, for "sway@SCALE", wlroots'
+// tiling compositor headless, the same way, with one output of that size at that scale (1 for
+// "sway"), and its XWayland, setting WAYLAND_DISPLAY and XDG_RUNTIME_DIR too. Sets DISPLAY (and
+// XAUTHORITY) and returns it, "" on failure.
 std::string StartX(const std::string& screen = "640x480x24", const std::string& manager = "matchbox");
 void StopX();
 // Runs a shell command and gives its standard output.
@@ -31,8 +33,8 @@ std::string Output(const std::string& command);
 bool Xdo(const std::string& args);
 
 // The root window as the X server shows it; under mutter, whose XWayland keeps no picture of its
-// root, the game's window on black where it lies on the screen; under cage, the compositor's
-// own output, read with grim.
+// root, the game's window on black where it lies on the screen; under cage and sway, the
+// compositor's own output in its own pixels, read with grim.
 struct Shot {
   int w = 0, h = 0;
   std::vector<unsigned char> rgb;
@@ -84,7 +86,8 @@ void NewGameInPlay();
 // shown and joystick 0 opened, `started` for whatever else the program's game needs (null for
 // nothing), the tests, and the shut-down; --screen=WxH and --wm=NAME among the arguments
 // choose another screen or manager (under cage every test skips where cage, grim, Xwayland or
-// xhost is missing, or no unprivileged user can run cage); `beforeGame` runs once the window manager is up and
+// xhost is missing, or no unprivileged user can run cage; under sway the same, and where sway,
+// swaymsg or wtype is missing), and --native has the game pick its own driver rather than X11; `beforeGame` runs once the window manager is up and
 // before the game's window opens. Returns the tests' status, 1 when X or the game did not start.
 int WindowTestMain(int argc, char** argv, void (*started)(),
                    const std::string& screen = "640x480x24", const std::string& manager = "matchbox",

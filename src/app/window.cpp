@@ -87,6 +87,9 @@ void PlaceWindow() {
   }
   int w = static_cast<int>(floor(kWidth * scale + 0.5));
   int h = static_cast<int>(floor(kHeight * scale + 0.5));
+  if (SizedByWindowManager(static_cast<Uint16>(w), static_cast<Uint16>(h))) {
+    return;  // the library fits the picture to the window as it is
+  }
   if (!ResizeWindow(static_cast<Uint16>(w), static_cast<Uint16>(h))) {
     w = kWidth;  // the library keeps the window at the picture's size
     h = kHeight;

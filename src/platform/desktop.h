@@ -19,6 +19,12 @@ bool WorkArea(DesktopArea& area);
 // The frame the window manager puts around the game's window: w is left + right, h the title
 // bar and the bottom edge. Zero while the window is full screen.
 bool FrameExtents(Uint16& w, Uint16& h);
+// Whether the window manager, as it took the window out of full screen, gave it a size of its
+// own (a tiling one does), neither the picture's own 320 x 240, the screen's, nor w x h. The
+// window is then left as it is: a request of the game's that comes while the manager is still
+// at it is answered with the size the window had before (sway puts it back over the whole
+// screen, shown cut to its tile).
+bool SizedByWindowManager(Uint16 w, Uint16 h);
 // Gives the game's window this size, where the desktop library scales the picture to its window
 // (on Wayland, in the compositor's points); false where the window stays the picture's own
 // size, 320 x 240.

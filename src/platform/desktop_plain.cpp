@@ -13,6 +13,10 @@ bool FrameExtents(Uint16&, Uint16&) {
   return false;
 }
 
+bool SizedByWindowManager(Uint16, Uint16) {
+  return false;
+}
+
 bool ResizeWindow(Uint16, Uint16) {
   return false;
 }

@@ -154,6 +154,46 @@ bool WaylandWindows() {
   return Find<GetWindow>(RTLD_DEFAULT, "SDL12COMPAT_GetWindow") != NULL;
 }
 
+namespace {
+
+// The size of the window the window manager frames; false where the X server does not say.
+bool TopSize(const SDL_SysWMinfo& info, unsigned int& w, unsigned int& h) {
+  XLock hold(info);
+  Window root = 0;
+  int x = 0, y = 0;
+  unsigned int border = 0, depth = 0;
+  return XGetGeometry(info.info.x11.display, TopWindow(info), &root, &x, &y, &w, &h, &border,
+                      &depth) != 0;
+}
+
+bool ScreenSized(const SDL_SysWMinfo& info, unsigned int w, unsigned int h) {
+  XLock hold(info);
+  Display* display = info.info.x11.display;
+  return w == static_cast<unsigned int>(DisplayWidth(display, DefaultScreen(display))) &&
+         h == static_cast<unsigned int>(DisplayHeight(display, DefaultScreen(display)));
+}
+
+}  // namespace
+
+bool SizedByWindowManager(Uint16 wanted, Uint16 wantedH) {
+  SDL_SysWMinfo info;
+  if (!GameWindow(info)) {
+    return false;
+  }
+  // A little while for the window manager to take the window out of full screen.
+  unsigned int w = 0, h = 0;
+  for (int waited = 0; waited < 300; waited += 10) {
+    if (!TopSize(info, w, h)) {
+      return false;
+    }
+    if (!ScreenSized(info, w, h)) {
+      break;
+    }
+    SDL_Delay(10);
+  }
+  return !(w == 320 && h == 240) && !ScreenSized(info, w, h) && !(w == wanted && h == wantedH);
+}
+
 bool WorkArea(DesktopArea& area) {
   SDL_SysWMinfo info;
   if (!GameWindow(info)) {
