@@ -2,11 +2,13 @@
 # ports/windows/check.sh against zips broken in one way each, made from a good zip: each must
 # fail, naming what is wrong, and the good one repacked must pass. The manifest's cases matter
 # most: wine runs a game without one as it runs one with it, so this check is what guards it.
-#   tests/windows_check_test.sh [--tools PREFIX] ZIP
+#   tests/windows_check_test.sh [--tools PREFIX] ZIP   (PREFIX: the cross tools', default x86_64-w64-mingw32-)
 set -euo pipefail
+usage() { sed -n '2,5p' "$0" | sed 's/^# \{0,1\}//'; }
+[ "${1:-}" = --help ] && { usage; exit 0; }
 tools=x86_64-w64-mingw32-
 if [ "${1:-}" = --tools ] && [ $# -eq 3 ]; then tools=$2; shift 2; fi
-[ $# -eq 1 ] && [ -f "$1" ] || { echo "usage: tests/windows_check_test.sh [--tools PREFIX] ZIP" >&2; exit 2; }
+[ $# -eq 1 ] && [ -f "$1" ] || { usage >&2; exit 2; }
 here=$(cd "$(dirname "$0")/.." && pwd)
 zip=$(realpath "$1")
 name=$(basename "$zip")
