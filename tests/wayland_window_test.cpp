@@ -1,8 +1,10 @@
 // The desktop game on a Wayland compositor at an output scale of its own (--screen=WxH
-// --wm=sway@SCALE): wlroots' tiling compositor, headless, drawing with pixman, its output read
+// --wm=sway@SCALE, or sway-floating@SCALE for a compositor that floats the game's windows, as a
+// stacking desktop does): wlroots' tiling compositor, headless, drawing with pixman, its output read
 // back with grim in the output's own pixels. With --native the game picks its driver itself, as
 // on a player's Wayland session, and gets a window of Wayland's own; without it, it goes
-// through XWayland. In full screen, in the window F11 gives (which sway tiles), in a window the
+// through XWayland, as it must where SDL cannot open Wayland (--fallback: WAYLAND_DISPLAY names
+// no compositor). In full screen, in the window F11 gives (which sway tiles), in a window the
 // compositor makes full screen itself and takes out again, and in a tiled window, the picture
 // must be the largest whole multiple of the output's pixels that fits, centred, nothing cut,
 // every block of it one colour.
@@ -29,6 +31,7 @@ namespace {
 std::string screenSize = "1920x1080";
 double outputScale = 1;
 bool native = false;
+bool floating = false;  // sway floats the game's windows
 int outputW = 0, outputH = 0;
 
 struct Rect {
@@ -149,7 +152,8 @@ void ShowsWholeIn(const Rect& area, const std::string& what) {
     return found.has_value();
   });
   const std::string name = "wayland-" + std::string(native ? "native" : "xwayland") + "-" +
-                           std::to_string(outputScale).substr(0, 4) + "-" + what;
+                           std::to_string(outputScale).substr(0, 4) +
+                           (floating ? "-floating-" : "-") + what;
   SaveShot(name + ".png");
   ASSERT_TRUE(found) << what << ": the picture does not show at " << scale << " x, centred in "
                      << area.w << " x " << area.h << " at (" << area.x << ", " << area.y
@@ -208,7 +212,8 @@ TEST_F(WaylandWindow, EveryWindowShowsTheLargestWholeMultipleOfTheOutputsPixels)
     ASSERT_TRUE(window);
     ShowsWholeIn(*window, "sway-window");
 
-    // Tiled to the output less sway's frame: a size the game never asked for.
+    // Tiled to the output less sway's frame: a size the game never asked for (sway tiles the
+    // window F11 gives already, but for the runs that float it, as a stacking desktop would).
     Sway(GameCriteria() + " floating disable");
     window = SettledWindow(false);
     ASSERT_TRUE(window);
@@ -229,12 +234,14 @@ int main(int argc, char** argv) {
     const std::string arg = argv[i];
     if (arg.rfind("--screen=", 0) == 0) {
       screenSize = arg.substr(9);
-    } else if (arg.rfind("--wm=sway@", 0) == 0) {
+    } else if (arg.rfind("--wm=sway", 0) == 0 && arg.find('@') != std::string::npos) {
       manager = arg.substr(5);
-      outputScale = std::atof(arg.c_str() + 10);
+      outputScale = std::atof(arg.c_str() + arg.find('@') + 1);
+      floating = arg.rfind("--wm=sway-floating@", 0) == 0;
     } else if (arg == "--native") {
       native = true;
     }
+    // --fallback: the game picks X11 itself, and is then played as through XWayland.
   }
   if (std::sscanf(screenSize.c_str(), "%dx%d", &outputW, &outputH) != 2 || outputScale <= 0) {
     std::printf("--screen=WxH --wm=sway@SCALE, not %s at %g\n", screenSize.c_str(), outputScale);

@@ -168,7 +168,8 @@ std::string StartCage(std::string& why) {
 // size at this scale, and its XWayland, which the tests' user is let onto. As cage, it is run
 // as an unprivileged user where the tests run as root. Sets WAYLAND_DISPLAY, XDG_RUNTIME_DIR
 // and DISPLAY for this process; "" on failure, with the reason in `why`.
-std::string StartSway(const std::string& size, const std::string& scale, std::string& why) {
+std::string StartSway(const std::string& size, const std::string& scale, bool floating,
+                      std::string& why) {
   uid_t uid = 0;
   gid_t gid = 0;
   if (!KioskUser(uid, gid, why)) {
@@ -196,11 +197,16 @@ std::string StartSway(const std::string& size, const std::string& scale, std::st
                  "output * mode --custom %s scale %s\n"
                  "default_border pixel 2\n"
                  "xwayland enable\n"
+                 "%s"
                  "exec xhost +si:localuser:%s && echo \"$WAYLAND_DISPLAY\" \"$DISPLAY\" > "
                  "%s/started.new && mv %s/started.new %s/started\n"
                  // As long as this process lives: not even a crash leaves sway behind.
                  "exec while [ -d /proc/%d ]; do sleep 1; done; swaymsg exit\n",
-                 size.c_str(), scale.c_str(), client.c_str(), dir, dir, dir,
+                 size.c_str(), scale.c_str(),
+                 floating ? "for_window [app_id=\"io.github.bubblegrid\"] floating enable\n"
+                            "for_window [class=\"bubblegrid\"] floating enable\n"
+                          : "",
+                 client.c_str(), dir, dir, dir,
                  static_cast<int>(tester));
     std::fclose(config);
   }
@@ -366,13 +372,15 @@ std::string StartX(const std::string& size, const std::string& manager) {
     return StartMutter(size.substr(0, size.rfind('x')));
   }
   if (manager == "cage" || manager.rfind("sway", 0) == 0) {
-    // "sway" or "sway@SCALE"
+    // "sway", "sway@SCALE" or "sway-floating@SCALE"
     std::string why;
+    const std::size_t at = manager.find('@');
     const std::string display =
         manager == "cage"
             ? StartCage(why)
             : StartSway(size.substr(0, size.rfind('x')),
-                        manager.size() > 5 ? manager.substr(5) : std::string("1"), why);
+                        at != std::string::npos ? manager.substr(at + 1) : std::string("1"),
+                        manager.rfind("sway-floating", 0) == 0, why);
     if (display.empty()) {
       std::printf("%s\n", why.c_str());
     }
@@ -645,10 +653,14 @@ int WindowTestMain(int argc, char** argv, void (*started)(), const std::string& 
     return RUN_ALL_TESTS();
   }
   const bool sway = wm.rfind("sway", 0) == 0;
-  bool native = false;  // a window of Wayland's own, as the game picks it itself, not XWayland's
+  // The game picks its driver itself, as on a player's Wayland session, rather than X11; with
+  // --fallback, where WAYLAND_DISPLAY names no compositor.
+  bool native = false, fallback = false;
   for (int i = 1; i < argc; ++i) {
     native = native || std::strcmp(argv[i], "--native") == 0;
+    fallback = fallback || std::strcmp(argv[i], "--fallback") == 0;
   }
+  native = native || fallback;
   if (sway && SDL_Linked_Version()->patch < 50) {
     leftOut = native ? "classic SDL has no Wayland"
                      : "classic SDL under XWayland: its full-screen picture is scaled by the "
@@ -688,6 +700,9 @@ int WindowTestMain(int argc, char** argv, void (*started)(), const std::string& 
   }
   if (native) {
     unsetenv("SDL_VIDEODRIVER");  // the game's own choice on a Wayland session
+    if (fallback) {
+      setenv("WAYLAND_DISPLAY", "bubblegrid-no-such-compositor", 1);
+    }
   } else {
     setenv("SDL_VIDEODRIVER", "x11", 1);
   }

@@ -23,7 +23,8 @@ pid_t Spawn(const std::vector<std::string>& args);
 // compositor headless, run as an unprivileged user, whose one output (720 x 1280 whatever the
 // size asked) holds every window fitted to it, and its XWayland; or, for "sway@SCALE", wlroots'
 // tiling compositor headless, the same way, with one output of that size at that scale (1 for
-// "sway"), and its XWayland, setting WAYLAND_DISPLAY and XDG_RUNTIME_DIR too. Sets DISPLAY (and
+// "sway"; "sway-floating@SCALE" floats the game's windows, as a stacking desktop does), and
+// its XWayland, setting WAYLAND_DISPLAY and XDG_RUNTIME_DIR too. Sets DISPLAY (and
 // XAUTHORITY) and returns it, "" on failure.
 std::string StartX(const std::string& screen = "640x480x24", const std::string& manager = "matchbox");
 void StopX();
@@ -87,7 +88,8 @@ void NewGameInPlay();
 // nothing), the tests, and the shut-down; --screen=WxH and --wm=NAME among the arguments
 // choose another screen or manager (under cage every test skips where cage, grim, Xwayland or
 // xhost is missing, or no unprivileged user can run cage; under sway the same, and where sway,
-// swaymsg or wtype is missing), and --native has the game pick its own driver rather than X11; `beforeGame` runs once the window manager is up and
+// swaymsg or wtype is missing), --native has the game pick its own driver rather than X11,
+// and --fallback does the same with WAYLAND_DISPLAY naming no compositor; `beforeGame` runs once the window manager is up and
 // before the game's window opens. Returns the tests' status, 1 when X or the game did not start.
 int WindowTestMain(int argc, char** argv, void (*started)(),
                    const std::string& screen = "640x480x24", const std::string& manager = "matchbox",
