@@ -502,6 +502,36 @@ static bool Matches(const Shot& shot, const Placement& at) {
   return true;
 }
 
+bool PictureShownIn(const Shot& shot, const Placement& at, int clipX, int clipY, int clipW,
+                    int clipH) {
+  ScopedLock hold(tickLock);
+  SDL_LockSurface(screen);
+  int compared = 0;
+  bool same = true;
+  for (int gy = 3; gy < 240 && same; gy += 7) {
+    for (int gx = 2; gx < 320 && same; gx += 9) {
+      const int sx = at.x + at.scale * gx, sy = at.y + at.scale * gy;
+      if (sx < clipX || sy < clipY || sx >= clipX + clipW || sy >= clipY + clipH || sx < 0 ||
+          sy < 0 || sx >= shot.w || sy >= shot.h) {
+        continue;
+      }
+      const Uint16 pixel = static_cast<const Uint16*>(screen->pixels)[gy * screen->pitch / 2 + gx];
+      Uint8 r = 0, g = 0, b = 0;
+      SDL_GetRGB(pixel, screen->format, &r, &g, &b);
+      const unsigned char* seen = shot.At(sx, sy);
+      same = std::abs(seen[0] - r) <= 12 && std::abs(seen[1] - g) <= 12 &&
+             std::abs(seen[2] - b) <= 12;
+      ++compared;
+    }
+  }
+  SDL_UnlockSurface(screen);
+  return same && compared >= 100;
+}
+
+bool GameWindowGeometry(std::string& id, int& x, int& y, int& w, int& h) {
+  return GameWindowPlace(id, x, y, w, h);
+}
+
 bool PictureAt(const Shot& shot, const Placement& at) {
   ScopedLock hold(tickLock);
   SDL_LockSurface(screen);

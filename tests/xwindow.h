@@ -52,6 +52,12 @@ struct Placement {
 };
 // Whether the screen shows the game's picture at this placement.
 bool PictureAt(const Shot& shot, const Placement& at);
+// The same for the part of it inside the clip rectangle, where the picture is larger than a
+// window that shows it (at least a hundred of the points compared lie inside).
+bool PictureShownIn(const Shot& shot, const Placement& at, int clipX, int clipY, int clipW,
+                    int clipH);
+// The game's largest viewable top-level window: its id and where its inside lies.
+bool GameWindowGeometry(std::string& id, int& x, int& y, int& w, int& h);
 // Tries the placements a library can give (whole scales up to maxScale, at the top left or
 // centred, on the screen or in the game's window) and keeps the one whose pixels are the game's
 // own.
