@@ -175,23 +175,24 @@ bool ScreenSized(const SDL_SysWMinfo& info, unsigned int w, unsigned int h) {
 
 }  // namespace
 
-bool SizedByWindowManager(Uint16 wanted, Uint16 wantedH) {
+bool SizedByWindowManager(Uint16 w, Uint16 h) {
   SDL_SysWMinfo info;
   if (!GameWindow(info)) {
     return false;
   }
   // A little while for the window manager to take the window out of full screen.
-  unsigned int w = 0, h = 0;
+  unsigned int nowW = 0, nowH = 0;
   for (int waited = 0; waited < 300; waited += 10) {
-    if (!TopSize(info, w, h)) {
+    if (!TopSize(info, nowW, nowH)) {
       return false;
     }
-    if (!ScreenSized(info, w, h)) {
+    if (!ScreenSized(info, nowW, nowH)) {
       break;
     }
     SDL_Delay(10);
   }
-  return !(w == 320 && h == 240) && !ScreenSized(info, w, h) && !(w == wanted && h == wantedH);
+  return !(nowW == 320 && nowH == 240) && !ScreenSized(info, nowW, nowH) &&
+         !(nowW == w && nowH == h);
 }
 
 bool WorkArea(DesktopArea& area) {

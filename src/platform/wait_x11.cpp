@@ -72,10 +72,7 @@ int WaylandConnection() {
         wm.subsystem == kSdl2Wayland && wm.info.display != NULL) {
       fd = descriptor(wm.info.display);
     }
-  }
-  // Both stay loaded as long as SDL 2 does: this only gave back the references taken here.
-  if (wayland != NULL) {
-    dlclose(wayland);
+    dlclose(wayland);  // loaded as long as SDL 2 is: only the reference taken here goes
   }
   if (sdl2 != NULL) {
     dlclose(sdl2);
