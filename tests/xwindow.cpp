@@ -38,9 +38,42 @@ pid_t tiler = -1;            // sway: a process group of its own, run as an unpr
 std::string tilerDir;        // its runtime folder: its log, its Wayland and IPC sockets
 std::string tilerWayland;    // that Wayland socket's name
 
-// GNOME's compositor, headless with one virtual monitor of this size ("1280x800"), and its
-// XWayland: sets DISPLAY and XAUTHORITY for this process and every tool it starts; "" on failure.
-std::string StartMutter(const std::string& monitor) {
+// Gives mutter's one monitor this scale through its display configuration on the session bus,
+// as GNOME's settings do; false where mutter refuses it.
+bool ScaleMutter(const std::string& scale) {
+  const std::string bus = "DBUS_SESSION_BUS_ADDRESS=\"$(cat '" + compositorDir + "/bus')\" ";
+  const std::string call = bus + "gdbus call --session --dest org.gnome.Mutter.DisplayConfig "
+                                 "--object-path /org/gnome/Mutter/DisplayConfig --method "
+                                 "org.gnome.Mutter.DisplayConfig.";
+  // (uint32 SERIAL, [(('CONNECTOR', …), [('MODE', …
+  const std::string state = Output(call + "GetCurrentState 2>/dev/null");
+  unsigned serial = 0;
+  const std::size_t connector = state.find("(('");
+  const std::size_t mode = state.find("[('", connector);
+  if (std::sscanf(state.c_str(), "(uint32 %u,", &serial) != 1 || connector == std::string::npos ||
+      mode == std::string::npos) {
+    return false;
+  }
+  const std::string name = state.substr(connector + 3, state.find('\'', connector + 3) - connector - 3);
+  const std::string id = state.substr(mode + 3, state.find('\'', mode + 3) - mode - 3);
+  // Method 1: for this session, not written to monitors.xml.
+  if (std::system((call + "ApplyMonitorsConfig " + std::to_string(serial) + " 1 \"[(0, 0, " +
+                   scale + ", 0, true, [('" + name + "', '" + id +
+                   "', @a{sv} {})])]\" '@a{sv} {}' >/dev/null 2>&1")
+                      .c_str()) != 0) {
+    return false;
+  }
+  // The logical monitor, first of the state's second list, at that scale now.
+  const std::string wanted = "[(0, 0, " + std::to_string(std::atof(scale.c_str())).substr(0, 3);
+  return WaitFor([&] {
+    return Output(call + "GetCurrentState 2>/dev/null").find(wanted) != std::string::npos;
+  }, 5000);
+}
+
+// GNOME's compositor, headless with one virtual monitor of this size ("1280x800") at this scale,
+// and its XWayland: sets DISPLAY and XAUTHORITY for this process and every tool it starts; ""
+// on failure.
+std::string StartMutter(const std::string& monitor, const std::string& scale) {
   char dir[] = "/tmp/bubblegrid-mutter-XXXXXX";
   if (mkdtemp(dir) == nullptr) {
     return "";
@@ -55,8 +88,15 @@ std::string StartMutter(const std::string& monitor) {
     unsetenv("WAYLAND_DISPLAY");
     std::freopen(log.c_str(), "w", stdout);
     std::freopen(log.c_str(), "a", stderr);
-    execlp("dbus-run-session", "dbus-run-session", "--", "mutter", "--wayland", "--headless",
-           "--virtual-monitor", monitor.c_str(), static_cast<char*>(nullptr));
+    // The session bus's address, for the display configuration.
+    const std::string run =
+        "echo \"$DBUS_SESSION_BUS_ADDRESS\" > bus && exec mutter --wayland --headless "
+        "--virtual-monitor " + monitor;
+    if (chdir(dir) != 0) {
+      _exit(126);
+    }
+    execlp("dbus-run-session", "dbus-run-session", "--", "sh", "-c", run.c_str(),
+           static_cast<char*>(nullptr));
     _exit(127);
   }
   // "Using public X11 display :1, (using :2 for managed services)"
@@ -78,6 +118,10 @@ std::string StartMutter(const std::string& monitor) {
   }
   setenv("XAUTHORITY", cookie.substr(0, cookie.find('\n')).c_str(), 1);
   setenv("DISPLAY", display.c_str(), 1);
+  if (scale != "1" && !ScaleMutter(scale)) {
+    std::printf("mutter did not take the scale %s\n", scale.c_str());
+    return "";
+  }
   return display;
 }
 
@@ -368,8 +412,11 @@ pid_t Spawn(const std::vector<std::string>& args) {
 }
 
 std::string StartX(const std::string& size, const std::string& manager) {
-  if (manager == "mutter") {
-    return StartMutter(size.substr(0, size.rfind('x')));
+  if (manager.rfind("mutter", 0) == 0) {
+    // "mutter" or "mutter@SCALE"
+    const std::size_t at = manager.find('@');
+    return StartMutter(size.substr(0, size.rfind('x')),
+                       at != std::string::npos ? manager.substr(at + 1) : std::string("1"));
   }
   if (manager == "cage" || manager.rfind("sway", 0) == 0) {
     // "sway", "sway@SCALE" or "sway-floating@SCALE"
@@ -668,7 +715,7 @@ int WindowTestMain(int argc, char** argv, void (*started)(), const std::string& 
       wm = argv[i] + 5;
     }
   }
-  if (wm == "mutter" && SDL_Linked_Version()->patch < 50) {
+  if (wm.rfind("mutter", 0) == 0 && SDL_Linked_Version()->patch < 50) {
     // Classic SDL's full screen there is a 320 x 240 window that XWayland asks the compositor to
     // stretch over the monitor: what the player sees is in no X window's picture.
     leftOut = "classic SDL under XWayland: its full-screen picture is scaled by the compositor, "
