@@ -109,26 +109,6 @@ int ExpectedScale(const Rect& area) {
   return Fit(area.w / whole, area.h / whole) * whole;
 }
 
-// Every scale x scale block of the picture one colour.
-bool WholeBlocks(const Shot& shot, const Placement& at, std::string& why) {
-  for (int gy = 0; gy < 240; ++gy) {
-    for (int gx = 0; gx < 320; ++gx) {
-      const unsigned char* first = shot.At(at.x + at.scale * gx, at.y + at.scale * gy);
-      for (int dy = 0; dy < at.scale; ++dy) {
-        for (int dx = 0; dx < at.scale; ++dx) {
-          if (std::memcmp(shot.At(at.x + at.scale * gx + dx, at.y + at.scale * gy + dy), first,
-                          3) != 0) {
-            why = "the block of game pixel (" + std::to_string(gx) + ", " + std::to_string(gy) +
-                  ") is not one colour";
-            return false;
-          }
-        }
-      }
-    }
-  }
-  return true;
-}
-
 // Waits until the picture shows at the expected scale near the middle of the area, and checks
 // that it is centred there, lies inside it and that its blocks are whole.
 void ShowsWholeIn(const Rect& area, const std::string& what) {

@@ -142,6 +142,62 @@ bool KioskUser(uid_t& uid, gid_t& gid, std::string& why) {
   return true;
 }
 
+// Who runs a wlroots compositor (KioskUser), a runtime folder of its own for it, and the name
+// of this process's user, whom it lets onto its XWayland; false with the reason in `why`.
+bool HeadlessUser(const std::string& name, uid_t& uid, gid_t& gid, std::string& dir,
+                  std::string& client, std::string& why) {
+  if (!KioskUser(uid, gid, why)) {
+    return false;
+  }
+  std::string folder = "/tmp/bubblegrid-" + name + "-XXXXXX";
+  if (mkdtemp(folder.data()) == nullptr || chown(folder.c_str(), uid, gid) != 0) {
+    why = "no runtime folder for " + name;
+    return false;
+  }
+  dir = folder;
+  const passwd* me = getpwuid(geteuid());
+  client = me != nullptr ? me->pw_name : "root";
+  return true;
+}
+
+// Starts a wlroots compositor headless, as this user and group, in a process group of its own
+// (so that its XWayland ends with it), with `dir` as its runtime folder and working folder, its
+// output in `log`, no X or Wayland display of this process's, and these settings besides; its
+// process id.
+pid_t StartHeadless(const std::string& dir, uid_t uid, gid_t gid, const std::string& log,
+                    const std::vector<std::pair<const char*, const char*>>& settings,
+                    const std::vector<std::string>& args) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    setsid();
+    const rlimit noCore = {0, 0};
+    setrlimit(RLIMIT_CORE, &noCore);
+    if (chdir(dir.c_str()) != 0 ||
+        (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(gid) != 0 || setuid(uid) != 0))) {
+      _exit(126);
+    }
+    setenv("XDG_RUNTIME_DIR", dir.c_str(), 1);
+    setenv("WLR_BACKENDS", "headless", 1);
+    setenv("WLR_LIBINPUT_NO_DEVICES", "1", 1);
+    for (const auto& [name, value] : settings) {
+      setenv(name, value, 1);
+    }
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    unsetenv("XAUTHORITY");
+    std::freopen(log.c_str(), "w", stdout);
+    std::freopen(log.c_str(), "a", stderr);
+    std::vector<char*> argv;
+    for (const std::string& a : args) {
+      argv.push_back(const_cast<char*>(a.c_str()));
+    }
+    argv.push_back(nullptr);
+    execvp(argv[0], argv.data());
+    _exit(127);
+  }
+  return pid;
+}
+
 // wlroots' kiosk compositor, headless, with its one output of 1280 x 720 turned upright (720 x
 // 1280, as a kiosk's screen on its side), and its XWayland. An output as it is would show the
 // window that cage fits to it by handing the window's own buffer to the output; a capture
@@ -152,47 +208,20 @@ bool KioskUser(uid_t& uid, gid_t& gid, std::string& why) {
 std::string StartCage(std::string& why) {
   uid_t uid = 0;
   gid_t gid = 0;
-  if (!KioskUser(uid, gid, why)) {
+  std::string client;
+  if (!HeadlessUser("cage", uid, gid, kioskDir, client, why)) {
     return "";
   }
-  char dir[] = "/tmp/bubblegrid-cage-XXXXXX";
-  if (mkdtemp(dir) == nullptr || chown(dir, uid, gid) != 0) {
-    why = "no runtime folder for cage";
-    return "";
-  }
-  kioskDir = dir;
-  const passwd* me = getpwuid(geteuid());
-  const std::string client = me != nullptr ? me->pw_name : "root";
   const std::string log = kioskDir + "/cage.log";
   const pid_t tester = getpid();
-  kiosk = fork();
-  if (kiosk == 0) {
-    setsid();  // a group of its own, so that XWayland ends with it
-    const rlimit noCore = {0, 0};
-    setrlimit(RLIMIT_CORE, &noCore);
-    if (chdir(dir) != 0 || (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(gid) != 0 ||
-                                                 setuid(uid) != 0))) {
-      _exit(126);
-    }
-    setenv("XDG_RUNTIME_DIR", dir, 1);
-    setenv("WLR_BACKENDS", "headless", 1);
-    setenv("WLR_LIBINPUT_NO_DEVICES", "1", 1);
-    unsetenv("DISPLAY");
-    unsetenv("WAYLAND_DISPLAY");
-    unsetenv("XAUTHORITY");
-    std::freopen(log.c_str(), "w", stdout);
-    std::freopen(log.c_str(), "a", stderr);
-    // cage's one application: it lets this process's user onto XWayland, which admits only
-    // the compositor's own, says where both servers are, and waits as long as this process
-    // lives, so that not even a crash leaves cage behind. Its end ends cage.
-    const std::string application =
-        "xhost +si:localuser:" + client + " && echo $$ \"$DISPLAY\" \"$WAYLAND_DISPLAY\" > "
-        "started.new && mv started.new started && while [ -d /proc/" + std::to_string(tester) +
-        " ]; do sleep 1; done";
-    execlp("cage", "cage", "-r", "--", "sh", "-c", application.c_str(),
-           static_cast<char*>(nullptr));
-    _exit(127);
-  }
+  // cage's one application: it lets this process's user onto XWayland, which admits only the
+  // compositor's own, says where both servers are, and waits as long as this process lives, so
+  // that not even a crash leaves cage behind. Its end ends cage.
+  const std::string application =
+      "xhost +si:localuser:" + client + " && echo $$ \"$DISPLAY\" \"$WAYLAND_DISPLAY\" > "
+      "started.new && mv started.new started && while [ -d /proc/" + std::to_string(tester) +
+      " ]; do sleep 1; done";
+  kiosk = StartHeadless(kioskDir, uid, gid, log, {}, {"cage", "-r", "--", "sh", "-c", application});
   std::string display;
   WaitFor([&] {
     std::istringstream started(Output("cat '" + kioskDir + "/started' 2>/dev/null"));
@@ -216,17 +245,11 @@ std::string StartSway(const std::string& size, const std::string& scale, bool fl
                       std::string& why) {
   uid_t uid = 0;
   gid_t gid = 0;
-  if (!KioskUser(uid, gid, why)) {
+  std::string client;
+  if (!HeadlessUser("sway", uid, gid, tilerDir, client, why)) {
     return "";
   }
-  char dir[] = "/tmp/bubblegrid-sway-XXXXXX";
-  if (mkdtemp(dir) == nullptr || chown(dir, uid, gid) != 0) {
-    why = "no runtime folder for sway";
-    return "";
-  }
-  tilerDir = dir;
-  const passwd* me = getpwuid(geteuid());
-  const std::string client = me != nullptr ? me->pw_name : "root";
+  const char* const dir = tilerDir.c_str();
   const std::string log = tilerDir + "/sway.log";
   const pid_t tester = getpid();
   {
@@ -258,28 +281,8 @@ std::string StartSway(const std::string& size, const std::string& scale, bool fl
     why = "no configuration for sway";
     return "";
   }
-  tiler = fork();
-  if (tiler == 0) {
-    setsid();  // a group of its own, so that XWayland ends with it
-    const rlimit noCore = {0, 0};
-    setrlimit(RLIMIT_CORE, &noCore);
-    if (chdir(dir) != 0 || (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(gid) != 0 ||
-                                                 setuid(uid) != 0))) {
-      _exit(126);
-    }
-    setenv("XDG_RUNTIME_DIR", dir, 1);
-    setenv("HOME", dir, 1);
-    setenv("WLR_BACKENDS", "headless", 1);
-    setenv("WLR_RENDERER", "pixman", 1);
-    setenv("WLR_LIBINPUT_NO_DEVICES", "1", 1);
-    unsetenv("DISPLAY");
-    unsetenv("WAYLAND_DISPLAY");
-    unsetenv("XAUTHORITY");
-    std::freopen(log.c_str(), "w", stdout);
-    std::freopen(log.c_str(), "a", stderr);
-    execlp("sway", "sway", "-c", (tilerDir + "/config").c_str(), static_cast<char*>(nullptr));
-    _exit(127);
-  }
+  tiler = StartHeadless(tilerDir, uid, gid, log, {{"HOME", dir}, {"WLR_RENDERER", "pixman"}},
+                        {"sway", "-c", tilerDir + "/config"});
   std::string display;
   WaitFor([&] {
     std::istringstream started(Output("cat '" + tilerDir + "/started' 2>/dev/null"));
@@ -573,6 +576,25 @@ bool PictureShownIn(const Shot& shot, const Placement& at, int clipX, int clipY,
   }
   SDL_UnlockSurface(screen);
   return same && compared >= 100;
+}
+
+bool WholeBlocks(const Shot& shot, const Placement& at, std::string& why) {
+  for (int gy = 0; gy < 240; ++gy) {
+    for (int gx = 0; gx < 320; ++gx) {
+      const unsigned char* first = shot.At(at.x + at.scale * gx, at.y + at.scale * gy);
+      for (int dy = 0; dy < at.scale; ++dy) {
+        for (int dx = 0; dx < at.scale; ++dx) {
+          if (std::memcmp(shot.At(at.x + at.scale * gx + dx, at.y + at.scale * gy + dy), first,
+                          3) != 0) {
+            why = "the block of game pixel (" + std::to_string(gx) + ", " + std::to_string(gy) +
+                  ") is not one colour";
+            return false;
+          }
+        }
+      }
+    }
+  }
+  return true;
 }
 
 bool GameWindowGeometry(std::string& id, int& x, int& y, int& w, int& h) {

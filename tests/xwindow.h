@@ -56,6 +56,9 @@ bool PictureAt(const Shot& shot, const Placement& at);
 // window that shows it (at least a hundred of the points compared lie inside).
 bool PictureShownIn(const Shot& shot, const Placement& at, int clipX, int clipY, int clipW,
                     int clipH);
+// Whether every scale x scale block of the picture there is one colour: no game pixel drawn
+// wider than another; else why not.
+bool WholeBlocks(const Shot& shot, const Placement& at, std::string& why);
 // The game's largest viewable top-level window: its id and where its inside lies.
 bool GameWindowGeometry(std::string& id, int& x, int& y, int& w, int& h);
 // Tries the placements a library can give (whole scales up to maxScale, at the top left or
