@@ -10,7 +10,8 @@
 
 namespace assetgen {
 
-// A menu letter. Units: baseline 0, x-height 5, cap height 7; unknown letters are a space.
+// A menu letter (the menu's own, and the rest of the game's name for the cover). Units:
+// baseline 0, x-height 5, cap height 7; unknown letters are a space.
 Glyph menuGlyph(char c);
 
 // Lays out a menu string from (ox, baseline) in pixels; reports the width in units.
