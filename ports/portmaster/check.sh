@@ -16,6 +16,7 @@ usage() {
 usage: ports/portmaster/check.sh [--glibc-ceiling V] --tools PREFIX ZIP
   V        the newest glibc any file of the port may need, default 2.30 (ArkOS's, the oldest
            C library among the firmwares the port is for)
+           (libstdc++ needs are held to ArkOS's too: GLIBCXX_3.4.26, CXXABI_1.3.12)
   PREFIX   the SDK's tool prefix, e.g. ~/.cache/bubblegrid/arm64-sdk/bin/aarch64-linux-gnu- (readelf)
   ZIP      the port, bubblegrid.zip
 Needs unzip, jq and xmllint (libxml2-utils). The cases it must fail are ports/portmaster/broken.sh.

@@ -111,12 +111,7 @@ RgbaImage drawCover() {
         const Rgb under = bandAt(y);
         c = supersample(x, y, 4, [&](double sx, double sy) {
           const double d = strokeDistance(segs, sx, sy);
-          if (d <= kCore) {
-            const double t = clamp01((sy - top) / (bottom - top));
-            const Rgb yellow{255, 236, 72}, orange{255, 150, 30}, red{214, 36, 18};
-            return t < 0.5 ? mix(yellow, orange, t / 0.5) : mix(orange, red, clamp01((t - 0.5) / 0.5));
-          }
-          if (d <= kCore + kOutline) return Rgb{58, 26, 8};
+          if (d <= kCore + kOutline) return menuInk(d, kCore, clamp01((sy - top) / (bottom - top)));
           return under;
         });
       }

@@ -99,6 +99,12 @@ Glyph menuGlyph(char c) {
   return g;
 }
 
+Rgb menuInk(double d, double core, double t) {
+  if (d > core) return Rgb{58, 26, 8};
+  const Rgb yellow{255, 236, 72}, orange{255, 150, 30}, red{214, 36, 18};
+  return t < 0.5 ? mix(yellow, orange, t / 0.5) : mix(orange, red, clamp01((t - 0.5) / 0.5));
+}
+
 std::vector<Seg> layoutMenu(const std::string& text, double ox, double baseline, double scale,
                             double spacing, double* widthUnits) {
   std::vector<Seg> out;
