@@ -18,7 +18,7 @@
 linux_default_goal := $(.DEFAULT_GOAL)
 
 LINUX_PACKAGES := g++ dpkg-dev autotools-dev debian-archive-keyring desktop-file-utils \
-  xvfb openbox xdotool imagemagick util-linux
+  xvfb openbox xdotool x11-utils imagemagick util-linux
 TEST_PACKAGES += $(LINUX_PACKAGES)
 TEST_RUNS += test-linux
 

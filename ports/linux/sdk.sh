@@ -115,6 +115,10 @@ fetch bullseye sysroot "$sysroot" libc6-dev libsdl1.2-dev libsdl-mixer1.2-dev li
 fetch bullseye userland "$sdk/userland" libc6 libgcc-s1 dash coreutils sed grep libx11-6 \
   libxext6 libxcursor1 libxi6 libxrandr2 libxss1 libxfixes3 libxinerama1 libxxf86vm1
 ln -sfn dash "$sdk/userland/bin/sh"
+# As an installed system has them: the loader's cache, and the folders a chroot mounts onto
+# (play/ for the unpacked archive).
+mkdir -p "$sdk/userland/dev" "$sdk/userland/proc" "$sdk/userland/tmp" "$sdk/userland/play"
+ldconfig -r "$sdk/userland"
 ! find "$sdk/userland" -name 'libSDL*' | grep -q . || fail "the older userland holds an SDL"
 
 # The compilers, under the names an SDK's bin/ holds. gcc and g++ take the sysroot's glibc
