@@ -161,6 +161,11 @@ for elf in "$data/bin/bubblegrid.x86_64" "$data"/lib/*.so.* "$data"/lib/sdl2/*.s
   for lib in $("$readelf" -d "$elf" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p'); do
     [[ "$system_libs" == *" $lib "* ]] || [ -f "$data/lib/$lib" ] || missing+=("$lib")
   done
+  # Only the game looks beside itself, and never in a folder of the machine that built it.
+  paths=$("$readelf" -d "$elf" | sed -n 's/.*(\(RPATH\|RUNPATH\)).*\[\(.*\)\]/\2/p' | paste -sd ' ')
+  want_paths=""
+  [ "$rel" != bin/bubblegrid.x86_64 ] || want_paths='$ORIGIN/../lib'
+  [ "$paths" = "$want_paths" ] || fail "$rel looks for libraries in '$paths', not '$want_paths'"
   glibc=$(glibc_of "$elf")
   if [ ${#missing[@]} -eq 0 ]; then
     ok "$rel: ELF64 x86-64, needs glibc ${glibc:-(none)}, every library it needs is bundled or the system's"

@@ -19,6 +19,12 @@ set(lx_manual ${CMAKE_BINARY_DIR}/manual/linux/manual.txt)
 include(${CMAKE_CURRENT_LIST_DIR}/../common/manual.cmake)
 bubblegrid_manual(linux ${lx_manual})
 
+# Started without the launcher (a game site's app guessing what to run), the game still finds
+# the SDL 1.2 and SDL_mixer beside it; the launcher's LD_LIBRARY_PATH comes first all the same.
+# (CMake's build path, made from the sysroot's folders, would end in an empty entry: the working
+# directory.)
+set_target_properties(bubblegrid PROPERTIES BUILD_WITH_INSTALL_RPATH ON INSTALL_RPATH "$ORIGIN/../lib")
+
 set(lx_bundled libSDL-1.2.so.0 libSDL_mixer-1.2.so.0 sdl2/libSDL2-2.0.so.0)
 set(lx_licences sdl12-compat SDL_mixer SDL2)
 foreach(file IN LISTS lx_bundled)
