@@ -121,24 +121,7 @@ if [ -f "$data/manual.txt" ]; then
     fail "manual.txt does not open with 'bubblegrid $version'"
 fi
 
-glibc_of() {
-  "$readelf" --version-info --wide "$1" | grep -oE 'Name: GLIBC_[0-9]+(\.[0-9]+)+' |
-    sed 's/^Name: GLIBC_//' | sort -uV | tail -n 1
-}
-# The symbols a file takes from a glibc newer than the ceiling, as symbol@GLIBC_version.
-above_ceiling() {
-  "$readelf" --dyn-syms --wide "$1" | awk -v ceiling="$ceiling" '
-    function newer(v, c,   a, b, i, n, m) {
-      n = split(v, a, "."); m = split(c, b, ".")
-      for (i = 1; i <= (n > m ? n : m); i++)
-        if (a[i] + 0 != b[i] + 0) return a[i] + 0 > b[i] + 0
-      return 0
-    }
-    $7 == "UND" && match($8, /@GLIBC_[0-9.]+/) {
-      if (newer(substr($8, RSTART + 7, RLENGTH - 7), ceiling)) print $8
-    }' | sort -u | paste -sd ' '
-}
-newest() { printf '%s\n' "$@" | sort -V | tail -n 1; }
+. "$(dirname "$(realpath "$0")")/../common/glibc-needs.sh"
 
 # The ELF files: x86-64, and each library they need bundled or one every desktop system has
 # (glibc's, libgcc's, and X11's client library, which XWayland brings where X itself is gone).
@@ -172,15 +155,15 @@ for elf in "$data/bin/bubblegrid.x86_64" "$data"/lib/*.so.* "$data"/lib/sdl2/*.s
   else
     fail "$rel needs ${missing[*]}, neither bundled nor on every system"
   fi
-  if [ -n "$glibc" ] && { [ -z "$floor" ] || [ "$(newest "$floor" "$glibc")" = "$glibc" ]; }; then
+  if [ -n "$glibc" ] && { [ -z "$floor" ] || [ "$(newest_version "$floor" "$glibc")" = "$glibc" ]; }; then
     floor=$glibc
   fi
-  if [ -n "$glibc" ] && [ "$glibc" != "$ceiling" ] && [ "$(newest "$ceiling" "$glibc")" = "$glibc" ]; then
-    symbols=$(above_ceiling "$elf")
+  if [ -n "$glibc" ] && [ "$glibc" != "$ceiling" ] && [ "$(newest_version "$ceiling" "$glibc")" = "$glibc" ]; then
+    symbols=$(glibc_above "$ceiling" "$elf")
     fail "$rel needs glibc $glibc, above the ceiling $ceiling: ${symbols:-a version reference without a symbol}"
   fi
 done
-if [ -n "$floor" ] && [ "$(newest "$ceiling" "$floor")" = "$ceiling" ]; then
+if [ -n "$floor" ] && [ "$(newest_version "$ceiling" "$floor")" = "$ceiling" ]; then
   ok "no file needs a glibc above $ceiling: the archive's floor is $floor"
 fi
 if [ -f "$data/lib/libSDL_mixer-1.2.so.0" ]; then
