@@ -3,7 +3,8 @@
 # through its launcher from another working directory, on a 640 x 480 Xvfb screen of its own with
 # openbox. First the launcher's answers to bad input (no display, a library that will not load,
 # an archive unpacked without its run bits) and its menu entry (--install, --uninstall). Then
-# three plays, each reading the board back cell by cell against the game's own drawing
+# the Steam Deck's 1280 x 800, as gamescope gives it in Game Mode: full screen at exactly 3x.
+# Then three plays, each reading the board back cell by cell against the game's own drawing
 # (port-picture), popping a pair with two clicks and ending with a click on Quit game, the
 # launcher's status 0:
 #   - on this system as it is: its own SDL 2 must be the one the game runs on;
@@ -115,16 +116,56 @@ expect_error "--uninstall of an entry it did not write" "not one this launcher w
 [ -f "$entry" ] || fail "--uninstall removed an entry it did not write"
 ok "--uninstall takes its entry off, says when there is none, and leaves another's alone"
 
-Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp 3>"$dir/display" 2>"$dir/xvfb.log" &
-xvfb=$!
-for _ in $(seq 100); do [ -s "$dir/display" ] && break; sleep 0.1; done
-[ -s "$dir/display" ] || fail "Xvfb did not start: $(cat "$dir/xvfb.log")"
-export DISPLAY=":$(cat "$dir/display")"
-openbox --sm-disable >/dev/null 2>&1 &
-wm=$!
-# A game started before the window manager runs would have its full-screen request unheard.
-for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.1; done
-xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' || fail "openbox did not start"
+# start_x WxH: an Xvfb screen of that size with openbox on it, as DISPLAY.
+start_x() {
+  rm -f "$dir/display"
+  Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp 3>"$dir/display" 2>"$dir/xvfb.log" &
+  xvfb=$!
+  for _ in $(seq 100); do [ -s "$dir/display" ] && break; sleep 0.1; done
+  [ -s "$dir/display" ] || fail "Xvfb did not start: $(cat "$dir/xvfb.log")"
+  export DISPLAY=":$(cat "$dir/display")"
+  openbox --sm-disable >/dev/null 2>&1 &
+  wm=$!
+  # A game started before the window manager runs would have its full-screen request unheard.
+  for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.1; done
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' || fail "openbox did not start"
+}
+stop_x() {
+  kill "$wm" "$xvfb" 2>/dev/null || true
+  wait "$wm" "$xvfb" 2>/dev/null || true
+  wm='' xvfb=''
+}
+
+# The Steam Deck's screen, 1280 x 800, as gamescope gives it to a game in Game Mode: the game
+# must start full screen at exactly 3x, whole pixels, centred at (160, 40). The picture taken
+# back to 320 x 240 and shown at 2x must read as the game's board.
+start_x 1280x800
+(cd "$dir/elsewhere" && exec env SDL_AUDIODRIVER=dummy "$run") >"$dir/launcher.log" 2>&1 &
+launcher=$!
+deck=''
+for _ in $(seq 20); do
+  sleep 0.5
+  import -window root -depth 8 "$dir/deck.ppm" 2>/dev/null || continue
+  # The black around the picture, and the picture's own 3 x 3 blocks, each one colour.
+  convert "$dir/deck.ppm" -crop 960x720+160+40 +repage -sample 320x240 "$dir/small.ppm"
+  convert "$dir/small.ppm" -sample 960x720 "$dir/big.ppm"
+  convert "$dir/deck.ppm" -crop 960x720+160+40 +repage "$dir/crop.ppm"
+  differ=$(compare -metric AE "$dir/crop.ppm" "$dir/big.ppm" null: 2>&1 || true)
+  outside=$(convert "$dir/deck.ppm" -fill black -draw 'rectangle 160,40 1119,759' -format '%[fx:maxima.r+maxima.g+maxima.b]' info:)
+  convert "$dir/small.ppm" -sample 640x480 "$dir/shot.ppm"
+  if [ "$differ" = 0 ] && [ "$outside" = 0 ] && "$picture" "$dir/shot.ppm" > "$dir/state" 2>&1; then
+    deck=ok
+    break
+  fi
+done
+[ -z "$shots" ] || convert "$dir/deck.ppm" "$shots/linux-deck.png"
+[ "$deck" = ok ] || fail "on 1280 x 800 the picture is not the board at 3x at (160, 40): $differ pixels off whole 3x3 blocks, black around it: $outside, $(cat "$dir/state")"
+ok "on 1280 x 800 the game starts full screen at 3x, whole pixels, centred at (160, 40), its board readable"
+kill -TERM "$launcher"
+wait "$launcher" || fail "the launcher ended with status $? after SIGTERM"
+launcher=''
+stop_x
+start_x 640x480
 
 # The state the screen shows: cursor, board, selected, group, score (see port-picture).
 read_screen() {
