@@ -6,6 +6,7 @@
 #   glibc_above CEILING FILE     the symbols FILE takes from a glibc newer than CEILING, as
 #                                symbol@GLIBC_version, one line
 #   newest_version V...          the newest of the versions
+# shellcheck disable=SC2154  # readelf is the sourcing script's
 glibc_of() {
   "$readelf" --version-info --wide "$1" | grep -oE 'Name: GLIBC_[0-9]+(\.[0-9]+)+' |
     sed 's/^Name: GLIBC_//' | sort -uV | tail -n 1

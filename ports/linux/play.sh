@@ -123,7 +123,8 @@ start_x() {
   xvfb=$!
   for _ in $(seq 100); do [ -s "$dir/display" ] && break; sleep 0.1; done
   [ -s "$dir/display" ] || fail "Xvfb did not start: $(cat "$dir/xvfb.log")"
-  export DISPLAY=":$(cat "$dir/display")"
+  DISPLAY=":$(cat "$dir/display")"
+  export DISPLAY
   openbox --sm-disable >/dev/null 2>&1 &
   wm=$!
   # A game started before the window manager runs would have its full-screen request unheard.
@@ -216,6 +217,7 @@ play() {
   done
   [ "$target" -ge 0 ] || fail "$label: no bubble has a neighbour of its colour: $board"
   local x=$((32 * (target % 10) + 16)) y=$((32 * (target / 10) + 32)) count
+  # shellcheck disable=SC2034  # read by the condition wait_screen evaluates
   count=$(bubbles "$board")
   click "$x" "$y"
   wait_screen '[ "$(bubbles "$selected")" -ge 2 ]' || fail "$label: a click on cell $target selected nothing"

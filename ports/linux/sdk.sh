@@ -139,7 +139,7 @@ for driver in gcc g++; do
       dir=$(realpath -m "$dir")
       # The host's libc headers are the ones to replace.
       case $dir in
-        /usr/include | /usr/include/$triple | /usr/local/include) ;;
+        /usr/include | "/usr/include/$triple" | /usr/local/include) ;;
         *) printf ' -isystem %s' "$dir" ;;
       esac
     done)
