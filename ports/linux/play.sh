@@ -2,7 +2,8 @@
 # Plays the Linux archive as a player would: unpacked into a folder whose path has spaces, started
 # through its launcher from another working directory, on a 640 x 480 Xvfb screen of its own with
 # openbox. First the launcher's answers to bad input (no display, a library that will not load,
-# an archive unpacked without its run bits) and its menu entry (--install, --uninstall). Then
+# an archive unpacked without its run bits, a folder mounted noexec) and its menu entry
+# (--install, --uninstall). Then
 # the Steam Deck's 1280 x 800, as gamescope gives it in Game Mode: full screen at exactly 3x.
 # Then three plays, each reading the board back cell by cell against the game's own drawing
 # (port-picture), popping a pair with two clicks and ending with a click on Quit game, the
@@ -273,6 +274,15 @@ if ! unshare --mount true 2>"$dir/unshare.err"; then
   echo "linux-play: skipped: the plays with the system's SDL hidden and in Debian 11 need a mount namespace, and unshare --mount says: $(head -n 1 "$dir/unshare.err")"
   exit 0
 fi
+
+# A folder on a file system mounted noexec (a card, some /tmp): its files keep their run bits,
+# and still cannot run.
+mkdir -p "$dir/noexec"
+# shellcheck disable=SC2016  # expanded by the inner shell
+run_launcher DISPLAY=:0 -- unshare --mount sh -c '
+  mount -t tmpfs -o noexec tmpfs "$1" && tar -xzf "$2" -C "$1" || exit 99
+  exec sh "$1/$3/bubblegrid"' sh "$dir/noexec" "$archive" "$name"
+expect_error "a folder mounted noexec" "mounted noexec"
 
 # This system with its SDL libraries hidden, through a link from another folder.
 hide=()
