@@ -1,20 +1,19 @@
 #!/usr/bin/env bash
 # Plays the Linux archive as a player would: unpacked into a folder whose path has spaces, started
-# through its launcher from another working directory, on a 640 x 480 Xvfb screen of its own with
-# openbox. First the launcher's answers to bad input (no display, a library that will not load,
-# an archive unpacked without its run bits, a folder mounted noexec) and its menu entry
-# (--install, --uninstall). Then
-# the Steam Deck's 1280 x 800, as gamescope gives it in Game Mode: full screen at exactly 3x.
-# Then three plays, each reading the board back cell by cell against the game's own drawing
-# (port-picture), popping a pair with two clicks and ending with a click on Quit game, the
-# launcher's status 0:
+# through its launcher from another working directory, on Xvfb screens of its own with openbox.
+# First the launcher's answers to bad input (no display, a library that will not load, an archive
+# unpacked without its run bits, a folder mounted noexec) and its menu entry (--install,
+# --uninstall). Then the Steam Deck's 1280 x 800, as gamescope gives it in Game Mode: the game
+# full screen at exactly 3x. Then, on 640 x 480, three plays, each reading the board back cell by
+# cell against the game's own drawing (port-picture), popping a pair with two clicks and ending
+# with a click on Quit game, the launcher's status 0:
 #   - on this system as it is: its own SDL 2 must be the one the game runs on;
 #   - on this system with its own SDL libraries hidden (a mount namespace binds an empty file
 #     over each), started through a link to the launcher: the game must run on the archive's
 #     sdl12-compat, SDL_mixer and SDL 2;
 #   - in Debian 11's userland without any SDL (the SDK's userland/, in a chroot): the same.
-# Where mount namespaces cannot be made (not root, a container that forbids them), the last two
-# are skipped, saying why. Proves the loading of the bundled libraries on an older and a newer
+# Where mount namespaces cannot be made (not root, a container that forbids them), the noexec
+# case and the last two plays are skipped, saying why. Proves the loading of the bundled libraries on an older and a newer
 # userland and the launcher's shell; it cannot stand in for another distribution's own SDL 2,
 # gamescope or Steam Input (docs/linux.md).
 set -euo pipefail
