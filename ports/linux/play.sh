@@ -270,7 +270,7 @@ fi
 
 # The other plays need mount namespaces.
 if ! unshare --mount true 2>"$dir/unshare.err"; then
-  echo "linux-play: skipped: the plays with the system's SDL hidden and in Debian 11 need a mount namespace, and unshare --mount says: $(head -n 1 "$dir/unshare.err")"
+  echo "linux-play: skipped: the noexec case and the plays with the system's SDL hidden and in Debian 11 need a mount namespace, and unshare --mount says: $(head -n 1 "$dir/unshare.err")"
   exit 0
 fi
 
