@@ -260,7 +260,7 @@ play() {
 }
 
 # This system as it is: its own SDL 2, where it has one, is preferred.
-if ldconfig -p 2>/dev/null | grep -q 'libSDL2-2\.0\.so\.0 (libc6,x86-64'; then
+if { ldconfig -p || /sbin/ldconfig -p; } 2>/dev/null | grep -q 'libSDL2-2\.0\.so\.0 (libc6,x86-64'; then
   (cd "$dir/elsewhere" && exec env SDL_AUDIODRIVER=dummy "$run") >"$dir/launcher.log" 2>&1 &
   launcher=$!
   play system system
