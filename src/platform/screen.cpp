@@ -63,11 +63,18 @@ bool SetMode() {
   int h = kHeight * windowScale;
   Uint32 flags = SDL_SWSURFACE;
   if (full != 0) {
-    // A window without a frame over the whole desktop: no mode change, the desktop's own size;
-    // on a handheld, its full-screen mode of that size.
-    w = desktopW;
-    h = desktopH;
-    flags |= fitted != 0 ? SDL_FULLSCREEN : SDL_NOFRAME;
+    // A window without a frame over the whole desktop: no mode change, the desktop's own size.
+    // A desktop smaller than the picture shows it at 1 x, cut by the screen's edges. A handheld
+    // gets its full-screen mode of the screen's own size, whatever it is; the copy cuts there.
+    if (fitted != 0) {
+      w = desktopW;
+      h = desktopH;
+      flags |= SDL_FULLSCREEN;
+    } else {
+      w = desktopW > kWidth ? desktopW : kWidth;
+      h = desktopH > kHeight ? desktopH : kHeight;
+      flags |= SDL_NOFRAME;
+    }
   }
   // The desktop's own depth spares the system a conversion of every present; a depth the copy
   // does not write is asked for as 16 bits, which SDL converts.
@@ -201,8 +208,14 @@ SDL_Surface* OpenScreen() {
   if (info == NULL || info->current_w <= 0 || info->current_h <= 0) {
     return OpenScaledScreen(kWidth, kHeight, kWidth, kHeight);
   }
-  const int deskW = info->current_w;
-  const int deskH = info->current_h;
+  int deskW = info->current_w;
+  int deskH = info->current_h;
+  int screenW = 0;
+  int screenH = 0;
+  if (ScreenSize(screenW, screenH)) {
+    deskW = screenW;
+    deskH = screenH;
+  }
   int areaW = 0;
   int areaH = 0;
   if (!WindowArea(areaW, areaH)) {
