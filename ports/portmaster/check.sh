@@ -145,42 +145,8 @@ y = leftshift"
 fi
 
 readelf=${tools}readelf
-glibc_of() {
-  "$readelf" --version-info --wide "$1" | grep -oE 'Name: GLIBC_[0-9]+(\.[0-9]+)+' |
-    sed 's/^Name: GLIBC_//' | sort -uV | tail -n 1
-}
-# The symbols a file takes from a glibc newer than the ceiling, as symbol@GLIBC_version.
-above_ceiling() {
-  "$readelf" --dyn-syms --wide "$1" | awk -v ceiling="$ceiling" '
-    function newer(v, c,   a, b, i, n, m) {
-      n = split(v, a, "."); m = split(c, b, ".")
-      for (i = 1; i <= (n > m ? n : m); i++)
-        if (a[i] + 0 != b[i] + 0) return a[i] + 0 > b[i] + 0
-      return 0
-    }
-    $7 == "UND" && match($8, /@GLIBC_[0-9.]+/) {
-      if (newer(substr($8, RSTART + 7, RLENGTH - 7), ceiling)) print $8
-    }' | sort -u | paste -sd ' '
-}
-newest() { printf '%s\n' "$@" | sort -V | tail -n 1; }
-
-# The newest GLIBCXX_ or CXXABI_ version a file needs, and its symbols above a ceiling.
-cxx_of() {
-  { "$readelf" --version-info --wide "$2" | grep -oE "Name: $1_[0-9]+(\.[0-9]+)+" || true; } |
-    sed "s/^Name: $1_//" | sort -uV | tail -n 1
-}
-cxx_above() {
-  "$readelf" --dyn-syms --wide "$3" | awk -v tag="$1" -v ceiling="$2" '
-    function newer(v, c,   a, b, i, n, m) {
-      n = split(v, a, "."); m = split(c, b, ".")
-      for (i = 1; i <= (n > m ? n : m); i++)
-        if (a[i] + 0 != b[i] + 0) return a[i] + 0 > b[i] + 0
-      return 0
-    }
-    $7 == "UND" && match($8, "@" tag "_[0-9.]+") {
-      if (newer(substr($8, RSTART + length(tag) + 2, RLENGTH - length(tag) - 2), ceiling)) print $8
-    }' | sort -u | paste -sd ' '
-}
+# glibc_of, glibc_above, version_of, version_above and newest_version.
+. "$(dirname "$(realpath "$0")")/../common/glibc-needs.sh"
 # ArkOS's libstdc++ (gcc 9) is the oldest among the firmwares: GLIBCXX_3.4.26, CXXABI_1.3.12.
 glibcxx_ceiling=3.4.26 cxxabi_ceiling=1.3.12
 
@@ -207,19 +173,19 @@ for elf in "$data/bubblegrid.aarch64" "$data"/libs.aarch64/*; do
   else
     fail "$name needs ${missing[*]}, neither bundled nor the firmware's"
   fi
-  if [ -n "$glibc" ] && { [ -z "$floor" ] || [ "$(newest "$floor" "$glibc")" = "$glibc" ]; }; then
+  if [ -n "$glibc" ] && { [ -z "$floor" ] || [ "$(newest_version "$floor" "$glibc")" = "$glibc" ]; }; then
     floor=$glibc
   fi
-  if [ -n "$glibc" ] && [ "$glibc" != "$ceiling" ] && [ "$(newest "$ceiling" "$glibc")" = "$glibc" ]; then
-    symbols=$(above_ceiling "$elf")
+  if [ -n "$glibc" ] && [ "$glibc" != "$ceiling" ] && [ "$(newest_version "$ceiling" "$glibc")" = "$glibc" ]; then
+    symbols=$(glibc_above "$ceiling" "$elf")
     fail "$name needs glibc $glibc, above the ceiling $ceiling: ${symbols:-a version reference without a symbol}"
   fi
   for abi in "GLIBCXX $glibcxx_ceiling" "CXXABI $cxxabi_ceiling"; do
     set -- $abi
-    need=$(cxx_of "$1" "$elf")
-    [ -z "$need" ] || eval "floor_$1=\$(newest \${floor_$1:-0} \"\$need\")"
-    if [ -n "$need" ] && [ "$need" != "$2" ] && [ "$(newest "$2" "$need")" = "$need" ]; then
-      symbols=$(cxx_above "$1" "$2" "$elf")
+    need=$(version_of "$1" "$elf")
+    [ -z "$need" ] || eval "floor_$1=\$(newest_version \${floor_$1:-0} \"\$need\")"
+    if [ -n "$need" ] && [ "$need" != "$2" ] && [ "$(newest_version "$2" "$need")" = "$need" ]; then
+      symbols=$(version_above "$1" "$2" "$elf")
       fail "$name needs $1_$need, above ArkOS's $1_$2: ${symbols:-a version reference without a symbol}"
     fi
   done
@@ -236,7 +202,7 @@ fi
 for lib in "$data"/libs.aarch64/libstdc++* "$data"/libs.aarch64/libgcc_s*; do
   [ ! -e "$lib" ] || fail "${lib#"$data"/} is bundled: libstdc++ and libgcc_s are the firmware's"
 done
-if [ -n "$floor" ] && [ "$(newest "$ceiling" "$floor")" = "$ceiling" ]; then
+if [ -n "$floor" ] && [ "$(newest_version "$ceiling" "$floor")" = "$ceiling" ]; then
   ok "no file needs a glibc above $ceiling: the port's floor is $floor"
 fi
 [ ! -e "$data/libs.aarch64/libSDL2-2.0.so.0" ] || fail "SDL 2 is bundled; it is the firmware's"
