@@ -173,8 +173,15 @@ TEST_F(WaylandWindow, EveryWindowShowsTheLargestWholeMultipleOfTheOutputsPixels)
     ASSERT_TRUE(FullScreen());
     ASSERT_TRUE(WaitFor([] { return GameWindow().has_value(); })) << "sway shows no game window";
     const std::string shell = native ? "\"shell\": \"xdg_shell\"" : "\"shell\": \"xwayland\"";
-    EXPECT_NE(Sway("-t get_tree").find(shell), std::string::npos)
+    const std::string tree = Sway("-t get_tree");
+    EXPECT_NE(tree.find(shell), std::string::npos)
         << "the game's window is not " << (native ? "Wayland's own" : "XWayland's");
+    // The title, and what a dock finds the icon by: the app id, the desktop entry's own name,
+    // or through XWayland the class that the entry's StartupWMClass names.
+    EXPECT_NE(tree.find("\"name\": \"bubblegrid\""), std::string::npos) << "the title";
+    const std::string id = native ? "\"app_id\": \"io.github.bubblegrid\""
+                                  : "\"class\": \"bubblegrid\"";
+    EXPECT_NE(tree.find(id), std::string::npos) << "no " << id;
     ShowsWholeIn({0, 0, outputW, outputH}, "full");
 
     ASSERT_TRUE(Key("F11"));
