@@ -53,7 +53,7 @@ Expected Expect() {
       // GNOME's compositor frames a window as openbox does, with room for 3x under its title bar.
       {"1280x800", "mutter", {3, 960, 720, 3}, {1, 320, 240, 1}},
       // At a scale of 2 (mutter's own, without fractional scaling) an X client's screen is the
-      // monitor's pixels; the title bar is drawn twice as tall, with room for 6x under it.
+      // monitor's pixels, with room for 6x under the title bar.
       {"2560x1600", "mutter@2", {6, 1920, 1440, 6}, {1, 320, 240, 1}},
   };
   for (const Row& row : rows) {
