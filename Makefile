@@ -5,13 +5,14 @@
 JOBS ?= $(shell nproc)
 # The build also configures the tests, so GoogleTest comes with it.
 BUILD_PACKAGES := g++ cmake pkg-config libsdl1.2-compat-dev libsdl-mixer1.2-dev libx11-dev googletest libgtest-dev
-# The real-window test runs its own X server and window manager, or GNOME's compositor or cage
-# with its XWayland, and drives them with the X tools; grim reads cage's screen.
+# The real-window test runs its own X server and window manager, or GNOME's compositor, cage or
+# sway with its XWayland, and drives them with the X tools (wtype for a window of Wayland's
+# own); grim reads cage's and sway's screens.
 # The newer sdl12-compat is built from trixie's source package against the system's SDL 2.
 TEST_PACKAGES := $(BUILD_PACKAGES) libpulse0 libasound2 libx11-6 libxext6 \
   xvfb matchbox-window-manager openbox xdotool x11-utils imagemagick \
   libsdl2-dev dpkg-dev debian-archive-keyring mutter xwayland dbus-daemon cage grim \
-  x11-xserver-utils
+  x11-xserver-utils sway wtype
 HEADLESS := SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 CTEST := ctest --output-on-failure -j $(JOBS) --timeout 300
 

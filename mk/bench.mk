@@ -1,9 +1,10 @@
 # Performance: `make bench` times the game's runs (Google Benchmark), `make bench-classic` does
 # the same on the handheld's classic SDL 1.2.15, `make bench-callgrind` counts their
 # instructions on both libraries, and `make bench-footprint` prints the executable's size and
-# measures the game under a real X server (tools/footprint.sh). None of it is part of
-# `make test`: the benchmark builds in its own build-bench/, with BUBBLEGRID_BENCH on and the
-# tests off.
+# measures the game under a real X server (tools/footprint.sh); `make bench-footprint-wayland`
+# measures it under sway, natively and through XWayland (tools/footprint_wayland.sh). None of
+# it is part of `make test`: the benchmark builds in its own build-bench/, with
+# BUBBLEGRID_BENCH on and the tests off.
 
 # Rules here must not take over the default goal of the Makefile that includes this file.
 bench_default_goal := $(.DEFAULT_GOAL)
@@ -12,6 +13,8 @@ bench_default_goal := $(.DEFAULT_GOAL)
 # Xlib and sends it keys with xdotool.
 BENCH_PACKAGES := $(BUILD_PACKAGES) libbenchmark-dev valgrind \
   xvfb matchbox-window-manager xdotool x11-utils libx11-dev libx11-6 libxext6
+# The Wayland footprint runs the game under sway headless, natively and through XWayland.
+BENCH_WAYLAND_PACKAGES := $(BUILD_PACKAGES) sway wtype xwayland x11-xserver-utils
 # Extra Google Benchmark flags, e.g. BENCH_ARGS=--benchmark_filter=pop
 BENCH_ARGS ?=
 # The footprint's X screen, the seconds its idle processor use is taken over, and an older build
@@ -23,7 +26,12 @@ FOOTPRINT_IDLE ?= 5
 FOOTPRINT_WINDOW ?=
 BASELINE ?=
 
-.PHONY: bench bench-classic bench-build bench-callgrind bench-footprint deps-bench
+# The Wayland footprint's output and scale.
+FOOTPRINT_OUTPUT ?= 1920x1080
+FOOTPRINT_SCALE ?= 1
+
+.PHONY: bench bench-classic bench-build bench-callgrind bench-footprint bench-footprint-wayland \
+  deps-bench
 
 deps-bench:
 	@tools/deps.sh $(BENCH_PACKAGES)
@@ -51,5 +59,11 @@ bench-footprint: bench-build build
 	@ls -l build/bubblegrid build/bubblegrid.stripped | awk '{ print $$9 ": " $$5 " bytes" }'
 	tools/footprint.sh --classic --screen $(FOOTPRINT_SCREEN) --idle $(FOOTPRINT_IDLE) \
 	  $(if $(FOOTPRINT_WINDOW),--window) $(if $(BASELINE),--baseline $(BASELINE)) build/bubblegrid
+
+# The same on a Wayland session: the game's own Wayland window beside XWayland's, under sway.
+bench-footprint-wayland: build
+	@tools/deps.sh $(BENCH_WAYLAND_PACKAGES)
+	tools/footprint_wayland.sh --output $(FOOTPRINT_OUTPUT) --scale $(FOOTPRINT_SCALE) \
+	  --idle $(FOOTPRINT_IDLE) build/bubblegrid
 
 .DEFAULT_GOAL := $(bench_default_goal)

@@ -136,14 +136,33 @@ TEST_F(IdleWindow, AWindowGivenAnotherSizeShowsThePicture) {
     const std::string id = ids.substr(0, ids.find(' '));
     // The game asks for a fixed size; a manager that fits windows pays that no heed.
     Output("xprop -id " + id + " -remove WM_NORMAL_HINTS");
-    for (const int w : {720, 400}) {
+    // The desktop library shows the largest whole multiple that fits the window as it is,
+    // centred: the height or the width may be what limits it, and a window smaller than the
+    // picture shows it at 1 x, its middle, cut alike on both sides. Classic SDL cannot scale:
+    // its 320 x 240 at the window's top left.
+    const bool compat = SDL_Linked_Version()->patch >= 50;
+    const struct {
+      int w, h, scale;
+    } sizes[] = {{720, 540, 2}, {1000, 500, 2}, {400, 300, 1}, {200, 150, 1}};
+    for (const auto& size : sizes) {
+      const std::string what = std::to_string(size.w) + " x " + std::to_string(size.h);
       Idle(500);  // idle runs: nothing presented
-      ASSERT_TRUE(Xdo("windowsize " + id + " " + std::to_string(w) + " " + std::to_string(w * 3 / 4)));
-      if (!WaitFor([&] { return WindowWidth(id) == w; }, 3000)) {
+      ASSERT_TRUE(Xdo("windowsize " + id + " " + std::to_string(size.w) + " " +
+                      std::to_string(size.h)));
+      if (!WaitFor([&] { return WindowWidth(id) == size.w; }, 3000)) {
         GTEST_SKIP() << "the window manager keeps the window at its own size";
       }
-      EXPECT_TRUE(WaitFor([] { return FindPicture().has_value(); }, 3000))
-          << w << " wide: the picture came back";
+      std::string top;
+      int x = 0, y = 0, w = 0, h = 0;
+      ASSERT_TRUE(GameWindowGeometry(top, x, y, w, h));
+      const int scale = compat ? size.scale : 1;
+      const Placement at = compat ? Placement{scale, x + (w - 320 * scale) / 2, y + (h - 240 * scale) / 2}
+                                  : Placement{1, x, y};
+      EXPECT_TRUE(WaitFor([&] {
+        const std::optional<Shot> shot = TakeShot();
+        return shot && PictureShownIn(*shot, at, x, y, w, h);
+      }, 3000)) << what << ": the picture does not show at " << scale << " x at (" << at.x
+                << ", " << at.y << ") in the window at (" << x << ", " << y << ")";
     }
     SaveShot("idle-window-resized.png");
   });

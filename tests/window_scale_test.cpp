@@ -52,6 +52,9 @@ Expected Expect() {
       {"960x720", "matchbox", {3, 960, 720, 3}, {1, 960, 720, 1}},
       // GNOME's compositor frames a window as openbox does, with room for 3x under its title bar.
       {"1280x800", "mutter", {3, 960, 720, 3}, {1, 320, 240, 1}},
+      // At a scale of 2 (mutter's own, without fractional scaling) an X client's screen is the
+      // monitor's pixels, with room for 6x under the title bar.
+      {"2560x1600", "mutter@2", {6, 1920, 1440, 6}, {1, 320, 240, 1}},
   };
   for (const Row& row : rows) {
     if (screenSize == row.screen && manager == row.manager) {
@@ -89,26 +92,6 @@ std::optional<Geometry> GameWindow() {
   return best;
 }
 
-// Every scale x scale block of the picture one colour: no source pixel drawn wider than another.
-bool WholePixels(const Shot& shot, const Placement& at, std::string& why) {
-  for (int gy = 0; gy < 240; ++gy) {
-    for (int gx = 0; gx < 320; ++gx) {
-      const unsigned char* first = shot.At(at.x + at.scale * gx, at.y + at.scale * gy);
-      for (int dy = 0; dy < at.scale; ++dy) {
-        for (int dx = 0; dx < at.scale; ++dx) {
-          const unsigned char* p = shot.At(at.x + at.scale * gx + dx, at.y + at.scale * gy + dy);
-          if (std::memcmp(p, first, 3) != 0) {
-            why = "block of game pixel (" + std::to_string(gx) + ", " + std::to_string(gy) +
-                  ") is not one colour";
-            return false;
-          }
-        }
-      }
-    }
-  }
-  return true;
-}
-
 // Waits until the picture shows at one of these placements, then checks its pixels are whole.
 std::optional<Placement> ShowsWhole(const std::vector<Placement>& candidates, const char* what) {
   std::optional<Placement> found;
@@ -133,7 +116,7 @@ std::optional<Placement> ShowsWhole(const std::vector<Placement>& candidates, co
     return std::nullopt;
   }
   std::string why;
-  EXPECT_TRUE(WholePixels(*shot, *found, why)) << what << ": " << why;
+  EXPECT_TRUE(WholeBlocks(*shot, *found, why)) << what << ": " << why;
   return found;
 }
 

@@ -34,10 +34,46 @@ std::string compositorDir;   // its runtime folder, which holds its log and XWay
 pid_t kiosk = -1;            // cage: a process group of its own, run as an unprivileged user
 std::string kioskDir;        // its runtime folder: its log, its Wayland socket, the display
 std::string kioskWayland;    // that socket's name
+pid_t tiler = -1;            // sway: a process group of its own, run as an unprivileged user
+std::string tilerDir;        // its runtime folder: its log, its Wayland and IPC sockets
+std::string tilerWayland;    // that Wayland socket's name
 
-// GNOME's compositor, headless with one virtual monitor of this size ("1280x800"), and its
-// XWayland: sets DISPLAY and XAUTHORITY for this process and every tool it starts; "" on failure.
-std::string StartMutter(const std::string& monitor) {
+// Gives mutter's one monitor this scale through its display configuration on the session bus,
+// as GNOME's settings do; false where mutter refuses it.
+bool ScaleMutter(const std::string& scale) {
+  const std::string bus = "DBUS_SESSION_BUS_ADDRESS=\"$(cat '" + compositorDir + "/bus')\" ";
+  const std::string call = bus + "gdbus call --session --dest org.gnome.Mutter.DisplayConfig "
+                                 "--object-path /org/gnome/Mutter/DisplayConfig --method "
+                                 "org.gnome.Mutter.DisplayConfig.";
+  // (uint32 SERIAL, [(('CONNECTOR', …), [('MODE', …
+  const std::string state = Output(call + "GetCurrentState 2>/dev/null");
+  unsigned serial = 0;
+  const std::size_t connector = state.find("(('");
+  const std::size_t mode = state.find("[('", connector);
+  if (std::sscanf(state.c_str(), "(uint32 %u,", &serial) != 1 || connector == std::string::npos ||
+      mode == std::string::npos) {
+    return false;
+  }
+  const std::string name = state.substr(connector + 3, state.find('\'', connector + 3) - connector - 3);
+  const std::string id = state.substr(mode + 3, state.find('\'', mode + 3) - mode - 3);
+  // Method 1: for this session, not written to monitors.xml.
+  if (std::system((call + "ApplyMonitorsConfig " + std::to_string(serial) + " 1 \"[(0, 0, " +
+                   scale + ", 0, true, [('" + name + "', '" + id +
+                   "', @a{sv} {})])]\" '@a{sv} {}' >/dev/null 2>&1")
+                      .c_str()) != 0) {
+    return false;
+  }
+  // The logical monitor, first of the state's second list, at that scale now.
+  const std::string wanted = "[(0, 0, " + std::to_string(std::atof(scale.c_str())).substr(0, 3);
+  return WaitFor([&] {
+    return Output(call + "GetCurrentState 2>/dev/null").find(wanted) != std::string::npos;
+  }, 5000);
+}
+
+// GNOME's compositor, headless with one virtual monitor of this size ("1280x800") at this scale,
+// and its XWayland: sets DISPLAY and XAUTHORITY for this process and every tool it starts; ""
+// on failure.
+std::string StartMutter(const std::string& monitor, const std::string& scale) {
   char dir[] = "/tmp/bubblegrid-mutter-XXXXXX";
   if (mkdtemp(dir) == nullptr) {
     return "";
@@ -52,8 +88,15 @@ std::string StartMutter(const std::string& monitor) {
     unsetenv("WAYLAND_DISPLAY");
     std::freopen(log.c_str(), "w", stdout);
     std::freopen(log.c_str(), "a", stderr);
-    execlp("dbus-run-session", "dbus-run-session", "--", "mutter", "--wayland", "--headless",
-           "--virtual-monitor", monitor.c_str(), static_cast<char*>(nullptr));
+    // The session bus's address, for the display configuration.
+    const std::string run =
+        "echo \"$DBUS_SESSION_BUS_ADDRESS\" > bus && exec mutter --wayland --headless "
+        "--virtual-monitor " + monitor;
+    if (chdir(dir) != 0) {
+      _exit(126);
+    }
+    execlp("dbus-run-session", "dbus-run-session", "--", "sh", "-c", run.c_str(),
+           static_cast<char*>(nullptr));
     _exit(127);
   }
   // "Using public X11 display :1, (using :2 for managed services)"
@@ -75,6 +118,10 @@ std::string StartMutter(const std::string& monitor) {
   }
   setenv("XAUTHORITY", cookie.substr(0, cookie.find('\n')).c_str(), 1);
   setenv("DISPLAY", display.c_str(), 1);
+  if (scale != "1" && !ScaleMutter(scale)) {
+    std::printf("mutter did not take the scale %s\n", scale.c_str());
+    return "";
+  }
   return display;
 }
 
@@ -95,6 +142,62 @@ bool KioskUser(uid_t& uid, gid_t& gid, std::string& why) {
   return true;
 }
 
+// Who runs a wlroots compositor (KioskUser), a runtime folder of its own for it, and the name
+// of this process's user, whom it lets onto its XWayland; false with the reason in `why`.
+bool HeadlessUser(const std::string& name, uid_t& uid, gid_t& gid, std::string& dir,
+                  std::string& client, std::string& why) {
+  if (!KioskUser(uid, gid, why)) {
+    return false;
+  }
+  std::string folder = "/tmp/bubblegrid-" + name + "-XXXXXX";
+  if (mkdtemp(folder.data()) == nullptr || chown(folder.c_str(), uid, gid) != 0) {
+    why = "no runtime folder for " + name;
+    return false;
+  }
+  dir = folder;
+  const passwd* me = getpwuid(geteuid());
+  client = me != nullptr ? me->pw_name : "root";
+  return true;
+}
+
+// Starts a wlroots compositor headless, as this user and group, in a process group of its own
+// (so that its XWayland ends with it), with `dir` as its runtime folder and working folder, its
+// output in `log`, no X or Wayland display of this process's, and these settings besides; its
+// process id.
+pid_t StartHeadless(const std::string& dir, uid_t uid, gid_t gid, const std::string& log,
+                    const std::vector<std::pair<const char*, const char*>>& settings,
+                    const std::vector<std::string>& args) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    setsid();
+    const rlimit noCore = {0, 0};
+    setrlimit(RLIMIT_CORE, &noCore);
+    if (chdir(dir.c_str()) != 0 ||
+        (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(gid) != 0 || setuid(uid) != 0))) {
+      _exit(126);
+    }
+    setenv("XDG_RUNTIME_DIR", dir.c_str(), 1);
+    setenv("WLR_BACKENDS", "headless", 1);
+    setenv("WLR_LIBINPUT_NO_DEVICES", "1", 1);
+    for (const auto& [name, value] : settings) {
+      setenv(name, value, 1);
+    }
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    unsetenv("XAUTHORITY");
+    std::freopen(log.c_str(), "w", stdout);
+    std::freopen(log.c_str(), "a", stderr);
+    std::vector<char*> argv;
+    for (const std::string& a : args) {
+      argv.push_back(const_cast<char*>(a.c_str()));
+    }
+    argv.push_back(nullptr);
+    execvp(argv[0], argv.data());
+    _exit(127);
+  }
+  return pid;
+}
+
 // wlroots' kiosk compositor, headless, with its one output of 1280 x 720 turned upright (720 x
 // 1280, as a kiosk's screen on its side), and its XWayland. An output as it is would show the
 // window that cage fits to it by handing the window's own buffer to the output; a capture
@@ -105,47 +208,20 @@ bool KioskUser(uid_t& uid, gid_t& gid, std::string& why) {
 std::string StartCage(std::string& why) {
   uid_t uid = 0;
   gid_t gid = 0;
-  if (!KioskUser(uid, gid, why)) {
+  std::string client;
+  if (!HeadlessUser("cage", uid, gid, kioskDir, client, why)) {
     return "";
   }
-  char dir[] = "/tmp/bubblegrid-cage-XXXXXX";
-  if (mkdtemp(dir) == nullptr || chown(dir, uid, gid) != 0) {
-    why = "no runtime folder for cage";
-    return "";
-  }
-  kioskDir = dir;
-  const passwd* me = getpwuid(geteuid());
-  const std::string client = me != nullptr ? me->pw_name : "root";
   const std::string log = kioskDir + "/cage.log";
   const pid_t tester = getpid();
-  kiosk = fork();
-  if (kiosk == 0) {
-    setsid();  // a group of its own, so that XWayland ends with it
-    const rlimit noCore = {0, 0};
-    setrlimit(RLIMIT_CORE, &noCore);
-    if (chdir(dir) != 0 || (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(gid) != 0 ||
-                                                 setuid(uid) != 0))) {
-      _exit(126);
-    }
-    setenv("XDG_RUNTIME_DIR", dir, 1);
-    setenv("WLR_BACKENDS", "headless", 1);
-    setenv("WLR_LIBINPUT_NO_DEVICES", "1", 1);
-    unsetenv("DISPLAY");
-    unsetenv("WAYLAND_DISPLAY");
-    unsetenv("XAUTHORITY");
-    std::freopen(log.c_str(), "w", stdout);
-    std::freopen(log.c_str(), "a", stderr);
-    // cage's one application: it lets this process's user onto XWayland, which admits only
-    // the compositor's own, says where both servers are, and waits as long as this process
-    // lives, so that not even a crash leaves cage behind. Its end ends cage.
-    const std::string application =
-        "xhost +si:localuser:" + client + " && echo $$ \"$DISPLAY\" \"$WAYLAND_DISPLAY\" > "
-        "started.new && mv started.new started && while [ -d /proc/" + std::to_string(tester) +
-        " ]; do sleep 1; done";
-    execlp("cage", "cage", "-r", "--", "sh", "-c", application.c_str(),
-           static_cast<char*>(nullptr));
-    _exit(127);
-  }
+  // cage's one application: it lets this process's user onto XWayland, which admits only the
+  // compositor's own, says where both servers are, and waits as long as this process lives, so
+  // that not even a crash leaves cage behind. Its end ends cage.
+  const std::string application =
+      "xhost +si:localuser:" + client + " && echo $$ \"$DISPLAY\" \"$WAYLAND_DISPLAY\" > "
+      "started.new && mv started.new started && while [ -d /proc/" + std::to_string(tester) +
+      " ]; do sleep 1; done";
+  kiosk = StartHeadless(kioskDir, uid, gid, log, {}, {"cage", "-r", "--", "sh", "-c", application});
   std::string display;
   WaitFor([&] {
     std::istringstream started(Output("cat '" + kioskDir + "/started' 2>/dev/null"));
@@ -159,6 +235,78 @@ std::string StartCage(std::string& why) {
   unsetenv("XAUTHORITY");
   setenv("DISPLAY", display.c_str(), 1);
   return display;
+}
+
+// wlroots' tiling compositor, headless, drawing with pixman (no GPU), with one output of this
+// size at this scale, and its XWayland, which the tests' user is let onto. As cage, it is run
+// as an unprivileged user where the tests run as root. Sets WAYLAND_DISPLAY, XDG_RUNTIME_DIR
+// and DISPLAY for this process; "" on failure, with the reason in `why`.
+std::string StartSway(const std::string& size, const std::string& scale, bool floating,
+                      std::string& why) {
+  uid_t uid = 0;
+  gid_t gid = 0;
+  std::string client;
+  if (!HeadlessUser("sway", uid, gid, tilerDir, client, why)) {
+    return "";
+  }
+  const char* const dir = tilerDir.c_str();
+  const std::string log = tilerDir + "/sway.log";
+  const pid_t tester = getpid();
+  {
+    // Its built-in defaults but for the output, a frame of two pixels, and no bar: the tests'
+    // own settings, not those of whoever runs them.
+    FILE* config = std::fopen((tilerDir + "/config").c_str(), "w");
+    if (config == nullptr) {
+      why = "no configuration for sway";
+      return "";
+    }
+    std::fprintf(config,
+                 "output * mode --custom %s scale %s\n"
+                 "default_border pixel 2\n"
+                 "xwayland enable\n"
+                 "%s"
+                 "exec xhost +si:localuser:%s && echo \"$WAYLAND_DISPLAY\" \"$DISPLAY\" > "
+                 "%s/started.new && mv %s/started.new %s/started\n"
+                 // As long as this process lives: not even a crash leaves sway behind.
+                 "exec while [ -d /proc/%d ]; do sleep 1; done; swaymsg exit\n",
+                 size.c_str(), scale.c_str(),
+                 floating ? "for_window [app_id=\"io.github.bubblegrid\"] floating enable\n"
+                            "for_window [class=\"bubblegrid\"] floating enable\n"
+                          : "",
+                 client.c_str(), dir, dir, dir,
+                 static_cast<int>(tester));
+    std::fclose(config);
+  }
+  if (chown((tilerDir + "/config").c_str(), uid, gid) != 0) {
+    why = "no configuration for sway";
+    return "";
+  }
+  tiler = StartHeadless(tilerDir, uid, gid, log, {{"HOME", dir}, {"WLR_RENDERER", "pixman"}},
+                        {"sway", "-c", tilerDir + "/config"});
+  std::string display;
+  WaitFor([&] {
+    std::istringstream started(Output("cat '" + tilerDir + "/started' 2>/dev/null"));
+    return static_cast<bool>(started >> tilerWayland >> display);
+  }, 20000);
+  if (display.empty()) {
+    why = "sway did not start: " + Output("tail -n 3 '" + log + "'");
+    return "";
+  }
+  unsetenv("XAUTHORITY");
+  setenv("DISPLAY", display.c_str(), 1);
+  setenv("XDG_RUNTIME_DIR", dir, 1);
+  setenv("WAYLAND_DISPLAY", tilerWayland.c_str(), 1);
+  return display;
+}
+
+void StopSway() {
+  kill(-tiler, SIGTERM);
+  if (!WaitFor([] { return waitpid(tiler, nullptr, WNOHANG) == tiler; }, 5000)) {
+    kill(-tiler, SIGKILL);
+    waitpid(tiler, nullptr, 0);
+  }
+  std::system(("rm -rf '" + tilerDir + "'").c_str());
+  unsetenv("WAYLAND_DISPLAY");
 }
 
 void StopCage() {
@@ -242,9 +390,11 @@ std::optional<Shot> ShotOfTheGameWindow() {
   return shot;
 }
 
-// What the compositor shows on its outputs, read with grim.
+// What the compositor shows on its outputs, in their own pixels, read with grim.
 bool ShotOfTheOutputs(Shot& shot) {
-  return ReadPpm(Output("XDG_RUNTIME_DIR='" + kioskDir + "' WAYLAND_DISPLAY='" + kioskWayland +
+  const std::string& dir = tiler > 0 ? tilerDir : kioskDir;
+  const std::string& socket = tiler > 0 ? tilerWayland : kioskWayland;
+  return ReadPpm(Output("XDG_RUNTIME_DIR='" + dir + "' WAYLAND_DISPLAY='" + socket +
                         "' grim -t ppm - 2>/dev/null"),
                  shot);
 }
@@ -265,12 +415,22 @@ pid_t Spawn(const std::vector<std::string>& args) {
 }
 
 std::string StartX(const std::string& size, const std::string& manager) {
-  if (manager == "mutter") {
-    return StartMutter(size.substr(0, size.rfind('x')));
+  if (manager.rfind("mutter", 0) == 0) {
+    // "mutter" or "mutter@SCALE"
+    const std::size_t at = manager.find('@');
+    return StartMutter(size.substr(0, size.rfind('x')),
+                       at != std::string::npos ? manager.substr(at + 1) : std::string("1"));
   }
-  if (manager == "cage") {
+  if (manager == "cage" || manager.rfind("sway", 0) == 0) {
+    // "sway", "sway@SCALE" or "sway-floating@SCALE"
     std::string why;
-    const std::string display = StartCage(why);
+    const std::size_t at = manager.find('@');
+    const std::string display =
+        manager == "cage"
+            ? StartCage(why)
+            : StartSway(size.substr(0, size.rfind('x')),
+                        at != std::string::npos ? manager.substr(at + 1) : std::string("1"),
+                        manager.rfind("sway-floating", 0) == 0, why);
     if (display.empty()) {
       std::printf("%s\n", why.c_str());
     }
@@ -320,6 +480,9 @@ void StopX() {
   if (kiosk > 0) {
     StopCage();
   }
+  if (tiler > 0) {
+    StopSway();
+  }
 }
 
 std::string Output(const std::string& command) {
@@ -341,7 +504,7 @@ bool Xdo(const std::string& args) {
 
 std::optional<Shot> TakeShot() {
   Shot shot;
-  if (kiosk > 0) {
+  if (kiosk > 0 || tiler > 0) {
     return ShotOfTheOutputs(shot) ? std::optional<Shot>(shot) : std::nullopt;
   }
   if (ReadPpm(Output("import -window root -depth 8 ppm:- 2>/dev/null"), shot)) {
@@ -355,7 +518,7 @@ std::optional<Shot> TakeShot() {
 
 void SaveShot(const std::string& name) {
   const std::string path = shotDir + "/" + name;
-  if (compositor <= 0 && kiosk <= 0) {
+  if (compositor <= 0 && kiosk <= 0 && tiler <= 0) {
     std::system(("import -window root '" + path + "' 2>/dev/null").c_str());
     return;
   }
@@ -387,6 +550,55 @@ static bool Matches(const Shot& shot, const Placement& at) {
     }
   }
   return true;
+}
+
+bool PictureShownIn(const Shot& shot, const Placement& at, int clipX, int clipY, int clipW,
+                    int clipH) {
+  ScopedLock hold(tickLock);
+  SDL_LockSurface(screen);
+  int compared = 0;
+  bool same = true;
+  for (int gy = 3; gy < 240 && same; gy += 7) {
+    for (int gx = 2; gx < 320 && same; gx += 9) {
+      const int sx = at.x + at.scale * gx, sy = at.y + at.scale * gy;
+      if (sx < clipX || sy < clipY || sx >= clipX + clipW || sy >= clipY + clipH || sx < 0 ||
+          sy < 0 || sx >= shot.w || sy >= shot.h) {
+        continue;
+      }
+      const Uint16 pixel = static_cast<const Uint16*>(screen->pixels)[gy * screen->pitch / 2 + gx];
+      Uint8 r = 0, g = 0, b = 0;
+      SDL_GetRGB(pixel, screen->format, &r, &g, &b);
+      const unsigned char* seen = shot.At(sx, sy);
+      same = std::abs(seen[0] - r) <= 12 && std::abs(seen[1] - g) <= 12 &&
+             std::abs(seen[2] - b) <= 12;
+      ++compared;
+    }
+  }
+  SDL_UnlockSurface(screen);
+  return same && compared >= 100;
+}
+
+bool WholeBlocks(const Shot& shot, const Placement& at, std::string& why) {
+  for (int gy = 0; gy < 240; ++gy) {
+    for (int gx = 0; gx < 320; ++gx) {
+      const unsigned char* first = shot.At(at.x + at.scale * gx, at.y + at.scale * gy);
+      for (int dy = 0; dy < at.scale; ++dy) {
+        for (int dx = 0; dx < at.scale; ++dx) {
+          if (std::memcmp(shot.At(at.x + at.scale * gx + dx, at.y + at.scale * gy + dy), first,
+                          3) != 0) {
+            why = "the block of game pixel (" + std::to_string(gx) + ", " + std::to_string(gy) +
+                  ") is not one colour";
+            return false;
+          }
+        }
+      }
+    }
+  }
+  return true;
+}
+
+bool GameWindowGeometry(std::string& id, int& x, int& y, int& w, int& h) {
+  return GameWindowPlace(id, x, y, w, h);
 }
 
 bool PictureAt(const Shot& shot, const Placement& at) {
@@ -525,7 +737,7 @@ int WindowTestMain(int argc, char** argv, void (*started)(), const std::string& 
       wm = argv[i] + 5;
     }
   }
-  if (wm == "mutter" && SDL_Linked_Version()->patch < 50) {
+  if (wm.rfind("mutter", 0) == 0 && SDL_Linked_Version()->patch < 50) {
     // Classic SDL's full screen there is a 320 x 240 window that XWayland asks the compositor to
     // stretch over the monitor: what the player sees is in no X window's picture.
     leftOut = "classic SDL under XWayland: its full-screen picture is scaled by the compositor, "
@@ -539,13 +751,34 @@ int WindowTestMain(int argc, char** argv, void (*started)(), const std::string& 
               "reaches the game";
     return RUN_ALL_TESTS();
   }
-  if (wm == "cage") {
+  const bool sway = wm.rfind("sway", 0) == 0;
+  // The game picks its driver itself, as on a player's Wayland session, rather than X11; with
+  // --fallback, where WAYLAND_DISPLAY names no compositor.
+  bool native = false, fallback = false;
+  for (int i = 1; i < argc; ++i) {
+    native = native || std::strcmp(argv[i], "--native") == 0;
+    fallback = fallback || std::strcmp(argv[i], "--fallback") == 0;
+  }
+  native = native || fallback;
+  if (sway && SDL_Linked_Version()->patch < 50) {
+    leftOut = native ? "classic SDL has no Wayland"
+                     : "classic SDL under XWayland: its full-screen picture is scaled by the "
+                       "compositor from a 320 x 240 window";
+    return RUN_ALL_TESTS();
+  }
+  if (wm == "cage" || sway) {
     uid_t uid = 0;
     gid_t gid = 0;
-    for (const char* tool : {"cage", "grim", "Xwayland", "xhost"}) {
+    std::vector<std::string> tools = {"grim", "Xwayland", "xhost"};
+    tools.push_back(sway ? "sway" : "cage");
+    if (sway) {
+      tools.push_back("swaymsg");
+      tools.push_back("wtype");
+    }
+    for (const std::string& tool : tools) {
       if (leftOut.empty() &&
           std::system(("command -v " + std::string(tool) + " >/dev/null").c_str()) != 0) {
-        leftOut = std::string(tool) + " is missing: no run under cage";
+        leftOut = tool + " is missing: no run under " + (sway ? "sway" : "cage");
       }
     }
     if (leftOut.empty()) {
@@ -564,7 +797,14 @@ int WindowTestMain(int argc, char** argv, void (*started)(), const std::string& 
   if (beforeGame != nullptr) {
     beforeGame();
   }
-  setenv("SDL_VIDEODRIVER", "x11", 1);
+  if (native) {
+    unsetenv("SDL_VIDEODRIVER");  // the game's own choice on a Wayland session
+    if (fallback) {
+      setenv("WAYLAND_DISPLAY", "bubblegrid-no-such-compositor", 1);
+    }
+  } else {
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+  }
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   int result = 1;
   if (Init() != 0) {
@@ -576,6 +816,7 @@ int WindowTestMain(int argc, char** argv, void (*started)(), const std::string& 
     result = RUN_ALL_TESTS();
     WaitTickIdle();
     SleepWhenSilent(false);
+    SDL_QuitSubSystem(SDL_INIT_TIMER);  // as the game's exit does: before GL goes
     SDL_Quit();
   } else {
     std::printf("the game could not start on %s\n", std::getenv("DISPLAY"));

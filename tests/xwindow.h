@@ -21,8 +21,11 @@ pid_t Spawn(const std::vector<std::string>& args);
 // manager, title bars and windows at their own size); or, for "mutter", GNOME's compositor
 // headless with a monitor of that size, and its XWayland; or, for "cage", wlroots' kiosk
 // compositor headless, run as an unprivileged user, whose one output (720 x 1280 whatever the
-// size asked) holds every window fitted to it, and its XWayland. Sets DISPLAY (and XAUTHORITY)
-// and returns it, "" on failure.
+// size asked) holds every window fitted to it, and its XWayland; or, for "sway@SCALE", wlroots'
+// tiling compositor headless, the same way, with one output of that size at that scale (1 for
+// "sway"; "sway-floating@SCALE" floats the game's windows, as a stacking desktop does), and
+// its XWayland, setting WAYLAND_DISPLAY and XDG_RUNTIME_DIR too. Sets DISPLAY (and
+// XAUTHORITY) and returns it, "" on failure.
 std::string StartX(const std::string& screen = "640x480x24", const std::string& manager = "matchbox");
 void StopX();
 // Runs a shell command and gives its standard output.
@@ -31,8 +34,8 @@ std::string Output(const std::string& command);
 bool Xdo(const std::string& args);
 
 // The root window as the X server shows it; under mutter, whose XWayland keeps no picture of its
-// root, the game's window on black where it lies on the screen; under cage, the compositor's
-// own output, read with grim.
+// root, the game's window on black where it lies on the screen; under cage and sway, the
+// compositor's own output in its own pixels, read with grim.
 struct Shot {
   int w = 0, h = 0;
   std::vector<unsigned char> rgb;
@@ -49,6 +52,15 @@ struct Placement {
 };
 // Whether the screen shows the game's picture at this placement.
 bool PictureAt(const Shot& shot, const Placement& at);
+// The same for the part of it inside the clip rectangle, where the picture is larger than a
+// window that shows it (at least a hundred of the points compared lie inside).
+bool PictureShownIn(const Shot& shot, const Placement& at, int clipX, int clipY, int clipW,
+                    int clipH);
+// Whether every scale x scale block of the picture there is one colour: no game pixel drawn
+// wider than another; else why not.
+bool WholeBlocks(const Shot& shot, const Placement& at, std::string& why);
+// The game's largest viewable top-level window: its id and where its inside lies.
+bool GameWindowGeometry(std::string& id, int& x, int& y, int& w, int& h);
 // Tries the placements a library can give (whole scales up to maxScale, at the top left or
 // centred, on the screen or in the game's window) and keeps the one whose pixels are the game's
 // own.
@@ -84,7 +96,9 @@ void NewGameInPlay();
 // shown and joystick 0 opened, `started` for whatever else the program's game needs (null for
 // nothing), the tests, and the shut-down; --screen=WxH and --wm=NAME among the arguments
 // choose another screen or manager (under cage every test skips where cage, grim, Xwayland or
-// xhost is missing, or no unprivileged user can run cage); `beforeGame` runs once the window manager is up and
+// xhost is missing, or no unprivileged user can run cage; under sway the same, and where sway,
+// swaymsg or wtype is missing), --native has the game pick its own driver rather than X11,
+// and --fallback does the same with WAYLAND_DISPLAY naming no compositor; `beforeGame` runs once the window manager is up and
 // before the game's window opens. Returns the tests' status, 1 when X or the game did not start.
 int WindowTestMain(int argc, char** argv, void (*started)(),
                    const std::string& screen = "640x480x24", const std::string& manager = "matchbox",

@@ -7,6 +7,12 @@
 void Quit() {
   WaitTickIdle();  // after Quit game the last run may still be drawing
   SleepWhenSilent(false);  // closing the device waits for its thread
+  if (kPlatform.desktop != 0) {
+    // A window of Wayland's own is drawn through GL, current on the timer's thread once the
+    // tick has presented. SDL 2 unloads GL before it ends that thread, whose thread-local
+    // cleanup would then call code no longer mapped: the timer ends first.
+    SDL_QuitSubSystem(SDL_INIT_TIMER);
+  }
   SDL_Quit();
   if (kPlatform.handOver == 0) {
     return;  // the launcher takes over again once the process has ended, with status 0

@@ -87,6 +87,9 @@ void PlaceWindow() {
   }
   int w = static_cast<int>(floor(kWidth * scale + 0.5));
   int h = static_cast<int>(floor(kHeight * scale + 0.5));
+  if (SizedByWindowManager(static_cast<Uint16>(w), static_cast<Uint16>(h))) {
+    return;  // the library fits the picture to the window as it is
+  }
   if (!ResizeWindow(static_cast<Uint16>(w), static_cast<Uint16>(h))) {
     w = kWidth;  // the library keeps the window at the picture's size
     h = kHeight;
@@ -127,8 +130,17 @@ void PrepareWindow() {
   Hint("SDL12COMPAT_SCALE_METHOD", "nearest");
   Hint("SDL_RENDER_DRIVER", "software");
   Hint("SDL_FRAMEBUFFER_ACCELERATION", "0");
-  // The window's class, which the desktop entry's StartupWMClass names.
+  // The window's class, which the desktop entry's StartupWMClass names; on Wayland the app id,
+  // which is the desktop entry's own name, so that a dock finds its icon.
   Hint("SDL_VIDEO_X11_WMCLASS", "bubblegrid");
+  Hint("SDL_VIDEO_WAYLAND_WMCLASS", "io.github.bubblegrid");
+  // A Wayland session: through XWayland the compositor stretches the window at a fractional
+  // scale, while a window of Wayland's own is drawn in the output's pixels. X11 where SDL 2
+  // cannot open Wayland; classic SDL has no Wayland at all.
+  const char* wayland = getenv("WAYLAND_DISPLAY");
+  if (wayland != NULL && *wayland != '\0' && WaylandWindows()) {
+    Hint("SDL_VIDEODRIVER", "wayland,x11");
+  }
   playerScaling = getenv("SDL12COMPAT_WINDOW_SCALING") != NULL;
   playerPlace = getenv("SDL_VIDEO_WINDOW_POS") != NULL || getenv("SDL_VIDEO_CENTERED") != NULL;
 }

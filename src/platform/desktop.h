@@ -10,13 +10,24 @@ struct DesktopArea {
   Uint16 w, h;
 };
 
-// The work area: the screen less the panels, as the window manager publishes it.
+// Whether the desktop library can open a window of Wayland's own (sdl12-compat, through SDL 2);
+// asked before SDL starts.
+bool WaylandWindows();
+// The work area: the screen less the panels, as the window manager publishes it; on Wayland,
+// the output that holds the window, in the compositor's points.
 bool WorkArea(DesktopArea& area);
 // The frame the window manager puts around the game's window: w is left + right, h the title
 // bar and the bottom edge. Zero while the window is full screen.
 bool FrameExtents(Uint16& w, Uint16& h);
-// Gives the game's window this size, where the desktop library scales the picture to its window;
-// false where the window stays the picture's own size, 320 x 240.
+// Whether the window manager, as it took the window out of full screen, gave it a size of its
+// own (a tiling one does), neither the picture's own 320 x 240, the screen's, nor w x h. The
+// window is then left as it is: a request of the game's that comes while the manager is still
+// at it is answered with the size the window had before (sway puts it back over the whole
+// screen, shown cut to its tile).
+bool SizedByWindowManager(Uint16 w, Uint16 h);
+// Gives the game's window this size, where the desktop library scales the picture to its window
+// (on Wayland, in the compositor's points); false where the window stays the picture's own
+// size, 320 x 240.
 bool ResizeWindow(Uint16 w, Uint16 h);
 // Moves the game's window so that its frame's top left corner is at (x, y).
 bool MoveWindow(int x, int y);

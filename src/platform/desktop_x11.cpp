@@ -1,5 +1,6 @@
 // The desktop on an X server: its window manager's properties, read through the display SDL
-// already holds, and SDL 2 beneath the desktop library (sdl12-compat) for whole-pixel scaling.
+// already holds, and SDL 2 beneath the desktop library (sdl12-compat) for whole-pixel scaling;
+// on a Wayland session, where SDL 2 opens a window of Wayland's own, SDL 2 alone.
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <X11/Xatom.h>
@@ -70,6 +71,22 @@ Window TopWindow(const SDL_SysWMinfo& info) {
   return info.info.x11.wmwindow != 0 ? info.info.x11.wmwindow : info.info.x11.window;
 }
 
+// A function of SDL 2 beneath the desktop library, and its window; null for both where there is
+// none (classic SDL).
+template <typename Function>
+Function Sdl2Call(const char* name, void*& window) {
+  void* sdl2 = NULL;
+  const GetWindow getter = Sdl2Beneath(sdl2);
+  if (getter == NULL) {
+    window = NULL;
+    return NULL;
+  }
+  const Function found = Find<Function>(sdl2, name);
+  dlclose(sdl2);  // the desktop library keeps it loaded as long as the game runs
+  window = getter();
+  return window != NULL ? found : NULL;
+}
+
 class XLock {
  public:
   explicit XLock(const SDL_SysWMinfo& info) : info_(info) {
@@ -91,10 +108,97 @@ class XLock {
 
 }  // namespace
 
-bool WorkArea(DesktopArea& area) {
+namespace {
+
+// SDL 2's rectangle: ints, not SDL 1.2's 16-bit fields.
+struct Sdl2Rect {
+  int x, y, w, h;
+};
+
+// Whether SDL 2's window is one of Wayland's own; not one of a driver without a desktop (dummy).
+bool OnWayland() {
+  typedef const char* (*DriverName)(void);
+  void* window = NULL;
+  const DriverName driver = Sdl2Call<DriverName>("SDL_GetCurrentVideoDriver", window);
+  const char* name = driver != NULL ? driver() : NULL;
+  return name != NULL && SDL_strcmp(name, "wayland") == 0;
+}
+
+// Where windows may go on the output that holds SDL 2's window, in the compositor's points: a
+// Wayland session publishes no work area, and SDL 2 says only the output's size.
+bool OutputArea(DesktopArea& area) {
+  typedef int (*DisplayOf)(void*);
+  typedef int (*Bounds)(int, Sdl2Rect*);
+  void* window = NULL;
+  const DisplayOf displayOf = Sdl2Call<DisplayOf>("SDL_GetWindowDisplayIndex", window);
+  const Bounds usable = Sdl2Call<Bounds>("SDL_GetDisplayUsableBounds", window);
+  if (displayOf == NULL || usable == NULL || !OnWayland()) {
+    return false;
+  }
+  const int display = displayOf(window);
+  Sdl2Rect bounds = {0, 0, 0, 0};
+  if (usable(display < 0 ? 0 : display, &bounds) != 0 || bounds.w <= 0 || bounds.h <= 0 ||
+      bounds.w > 65535 || bounds.h > 65535) {
+    return false;
+  }
+  area.x = static_cast<Sint16>(bounds.x);
+  area.y = static_cast<Sint16>(bounds.y);
+  area.w = static_cast<Uint16>(bounds.w);
+  area.h = static_cast<Uint16>(bounds.h);
+  return true;
+}
+
+}  // namespace
+
+bool WaylandWindows() {
+  return Find<GetWindow>(RTLD_DEFAULT, "SDL12COMPAT_GetWindow") != NULL;
+}
+
+namespace {
+
+// The size of the window the window manager frames; false where the X server does not say.
+bool TopSize(const SDL_SysWMinfo& info, unsigned int& w, unsigned int& h) {
+  XLock hold(info);
+  Window root = 0;
+  int x = 0, y = 0;
+  unsigned int border = 0, depth = 0;
+  return XGetGeometry(info.info.x11.display, TopWindow(info), &root, &x, &y, &w, &h, &border,
+                      &depth) != 0;
+}
+
+bool ScreenSized(const SDL_SysWMinfo& info, unsigned int w, unsigned int h) {
+  XLock hold(info);
+  Display* display = info.info.x11.display;
+  return w == static_cast<unsigned int>(DisplayWidth(display, DefaultScreen(display))) &&
+         h == static_cast<unsigned int>(DisplayHeight(display, DefaultScreen(display)));
+}
+
+}  // namespace
+
+bool SizedByWindowManager(Uint16 w, Uint16 h) {
   SDL_SysWMinfo info;
   if (!GameWindow(info)) {
     return false;
+  }
+  // A little while for the window manager to take the window out of full screen.
+  unsigned int nowW = 0, nowH = 0;
+  for (int waited = 0; waited < 300; waited += 10) {
+    if (!TopSize(info, nowW, nowH)) {
+      return false;
+    }
+    if (!ScreenSized(info, nowW, nowH)) {
+      break;
+    }
+    SDL_Delay(10);
+  }
+  return !(nowW == 320 && nowH == 240) && !ScreenSized(info, nowW, nowH) &&
+         !(nowW == w && nowH == h);
+}
+
+bool WorkArea(DesktopArea& area) {
+  SDL_SysWMinfo info;
+  if (!GameWindow(info)) {
+    return OutputArea(area);
   }
   XLock hold(info);
   Display* display = info.info.x11.display;
@@ -153,7 +257,22 @@ bool ResizeWindow(Uint16 w, Uint16 h) {
   dlclose(sdl2);
   SDL_SysWMinfo info;
   if (!GameWindow(info)) {
-    return false;
+    // A window of Wayland's own: only SDL 2 can size it, and the compositor places it, once,
+    // as it maps the window. Mapped again at its new size it comes centred, as a window
+    // opened at that size would, rather than grown from the corner of the small one.
+    typedef void (*SetSize)(void*, int, int);
+    typedef void (*Show)(void*);
+    void* window = NULL;
+    const SetSize setSize = Sdl2Call<SetSize>("SDL_SetWindowSize", window);
+    const Show hide = Sdl2Call<Show>("SDL_HideWindow", window);
+    const Show show = Sdl2Call<Show>("SDL_ShowWindow", window);
+    if (setSize == NULL || hide == NULL || show == NULL || !OnWayland()) {
+      return false;
+    }
+    setSize(window, w, h);
+    hide(window);
+    show(window);
+    return true;
   }
   XLock hold(info);
   // Asked of the X server, not of SDL 2: a window manager that gives the window a size of its

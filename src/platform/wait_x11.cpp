@@ -1,12 +1,16 @@
-// The wait on an X11 window: poll() on the X connection and on a wake-up pipe.
+// The wait on an X11 window, or on a window of Wayland's own: poll() on the display's
+// connection and on a wake-up pipe.
 //
-// Both SDL libraries give the connection through SDL_GetWMInfo. Its descriptor is read with
+// Both SDL libraries give the X connection through SDL_GetWMInfo. Its descriptor is read with
 // Xlib's ConnectionNumber, a macro over the Display record, so nothing of libX11 is called and
-// the game links no more than SDL. Events that another thread's Xlib call has already read off
-// the socket (the tick's present shares the connection on the desktop library) wake no poll:
-// the tick writes the pipe after each of its presents, and the loop drains SDL's queue again.
+// the game links no more than SDL. On Wayland, sdl12-compat says nothing of it: SDL 2 beneath
+// gives the display, and the Wayland library SDL 2 has loaded its descriptor. Events that
+// another thread has already read off the socket (the tick's present shares the connection on
+// the desktop library) wake no poll: the tick writes the pipe after each of its presents, and
+// the loop drains SDL's queue again.
 #include <SDL.h>
 #include <SDL_syswm.h>
+#include <dlfcn.h>
 #include <errno.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -29,13 +33,62 @@ bool Prepare(int fd) {
          fcntl(fd, F_SETFD, FD_CLOEXEC) == 0;
 }
 
+// SDL 2's SDL_SysWMinfo, whose layout SDL 2 keeps for good: its version, the kind of window,
+// and for Wayland the display first in the union.
+struct Sdl2WMInfo {
+  Uint8 major, minor, patch;
+  int subsystem;
+  union {
+    void* display;
+    Uint8 padding[64];
+  } info;
+};
+const int kSdl2Wayland = 6;  // SDL_SYSWM_WAYLAND
+
+// The descriptor of SDL 2's Wayland connection beneath sdl12-compat; -1 where there is none.
+int WaylandConnection() {
+  typedef void* (*GetWindow)(void);
+  typedef int (*GetInfo)(void*, Sdl2WMInfo*);
+  typedef int (*GetFd)(void*);
+  void* const getter = dlsym(RTLD_DEFAULT, "SDL12COMPAT_GetWindow");
+  void* const sdl2 = getter != NULL ? dlopen("libSDL2-2.0.so.0", RTLD_LAZY | RTLD_NOLOAD) : NULL;
+  void* const wayland =
+      sdl2 != NULL ? dlopen("libwayland-client.so.0", RTLD_LAZY | RTLD_NOLOAD) : NULL;
+  int fd = -1;
+  if (wayland != NULL) {
+    GetWindow window = NULL;
+    GetInfo info = NULL;
+    GetFd descriptor = NULL;
+    // POSIX's way of turning dlsym's pointers into functions'.
+    *reinterpret_cast<void**>(&window) = getter;
+    *reinterpret_cast<void**>(&info) = dlsym(sdl2, "SDL_GetWindowWMInfo");
+    *reinterpret_cast<void**>(&descriptor) = dlsym(wayland, "wl_display_get_fd");
+    Sdl2WMInfo wm;
+    SDL_memset(&wm, 0, sizeof wm);
+    wm.major = 2;
+    wm.minor = 0;
+    wm.patch = 16;
+    if (info != NULL && descriptor != NULL && window() != NULL && info(window(), &wm) == 1 &&
+        wm.subsystem == kSdl2Wayland && wm.info.display != NULL) {
+      fd = descriptor(wm.info.display);
+    }
+    dlclose(wayland);  // loaded as long as SDL 2 is: only the reference taken here goes
+  }
+  if (sdl2 != NULL) {
+    dlclose(sdl2);
+  }
+  return fd;
+}
+
 }  // namespace
 
 bool OpenWindowWait() {
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
-  if (SDL_GetWMInfo(&info) <= 0 || info.subsystem != SDL_SYSWM_X11 ||
-      info.info.x11.display == NULL) {
+  const bool x11 = SDL_GetWMInfo(&info) > 0 && info.subsystem == SDL_SYSWM_X11 &&
+                   info.info.x11.display != NULL;
+  const int wayland = x11 ? -1 : WaylandConnection();
+  if (!x11 && wayland < 0) {
     return false;
   }
   if (wakeRead < 0) {
@@ -51,7 +104,7 @@ bool OpenWindowWait() {
     wakeRead = ends[0];
     __atomic_store_n(&wakeWrite, ends[1], __ATOMIC_RELEASE);
   }
-  windowFd = ConnectionNumber(info.info.x11.display);
+  windowFd = x11 ? ConnectionNumber(info.info.x11.display) : wayland;
   return windowFd >= 0;
 }
 
