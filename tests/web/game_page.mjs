@@ -217,6 +217,113 @@ export async function selectAndPop(page, seen, name, verb, press, between = asyn
   expect(scoreArea(popped) !== scoreArea(first), `${name}: the score changes`);
 }
 
+// In the page: an ear on the game's sound, installed once the game has started (a page of any
+// engine can run it). SDL 2 writes each buffer of the game's sound into the output buffer of its
+// processing node's callback; the ear reads every one after SDL has, with the context's time it
+// is played at (the event's playbackTime), and cuts the signal into sounds at gaps of 20 ms:
+// each sound's onset, length, peak and energy. It counts the node's calls too, so a test sees
+// whether the device rests. With `analyser`, an AnalyserNode also hangs on every connection made
+// to the context's destination from then on, and its peak is read every 10 ms: what reached the
+// destination. Returns false where the game has no sound node (no Web Audio).
+export function earInPage(analyser) {
+  const sdl = document.getElementById('game').module.SDL2;
+  const node = sdl && sdl.audio && sdl.audio.scriptProcessorNode;
+  if (!node || !sdl.audioContext) return false;
+  const context = sdl.audioContext;
+  const ear = window.__ear = {calls: 0, sounds: [], heard: 0, state: () => context.state};
+  const rate = context.sampleRate;
+  let current = null;
+  const mix = node.onaudioprocess;
+  node.onaudioprocess = function (event) {
+    mix.call(this, event);
+    ear.calls++;
+    const out = event.outputBuffer;
+    const start = typeof event.playbackTime === 'number' ? event.playbackTime : context.currentTime;
+    const channels = [];
+    for (let c = 0; c < out.numberOfChannels; c++) channels.push(out.getChannelData(c));
+    for (let j = 0; j < out.length; j++) {
+      let level = 0;
+      let energy = 0;
+      for (const data of channels) {
+        level = Math.max(level, Math.abs(data[j]));
+        energy += data[j] * data[j];
+      }
+      const t = start + j / rate;
+      if (level > 1e-3) {
+        if (!current || t - current.last > 0.02) {
+          current = {onset: t, last: t, peak: 0, energy: 0};
+          ear.sounds.push(current);
+        }
+        current.last = t;
+        current.peak = Math.max(current.peak, level);
+      }
+      if (current && t - current.last <= 0.02) current.energy += energy;
+    }
+  };
+  if (analyser) {
+    const tap = context.createAnalyser();
+    tap.fftSize = 2048;
+    const samples = new Float32Array(tap.fftSize);
+    const connect = AudioNode.prototype.connect;
+    AudioNode.prototype.connect = function (target, ...rest) {
+      const made = connect.call(this, target, ...rest);
+      if (target === context.destination) connect.call(this, tap);
+      return made;
+    };
+    setInterval(() => {
+      tap.getFloatTimeDomainData(samples);
+      for (const v of samples) ear.heard = Math.max(ear.heard, Math.abs(v));
+    }, 10);
+  }
+  return true;
+}
+
+// What the ear has heard so far, and the node's calls; `clear` starts afresh.
+export function earReadInPage(clear) {
+  const ear = window.__ear;
+  const got = {calls: ear.calls, heard: ear.heard, state: ear.state(),
+    sounds: ear.sounds.map((s) => ({onset: s.onset, length: s.last - s.onset, peak: s.peak, energy: s.energy}))};
+  if (clear) {
+    ear.sounds = [];
+    ear.heard = 0;
+  }
+  return got;
+}
+
+// Plays each of the game's three sounds by mouse, as the ear (earInPage) listens: a click that
+// selects a pair, one that pops it, a click that selects another pair and a right click that
+// cancels that selection. Returns the ear's reading, sounds in order: select, pop, select, cancel.
+export async function playEverySound(page, place, name) {
+  const read = () => page.evaluate(earReadInPage, true);
+  await read();
+  for (const act of ['pop', 'cancel']) {
+    const picture = readPicture(await screenshot(page, `${name}-sounds-${act}`), place);
+    const pair = findPair(picture);
+    if (!pair) return null;
+    const [x, y] = cellMiddle(place, pair[0]);
+    await page.mouse.click(x, y);
+    await sleep(400);
+    await page.mouse.click(x, y, act === 'cancel' ? {button: 'right'} : {});
+    await sleep(600);
+  }
+  return read();
+}
+
+// Whether the ear heard the four sounds of playEverySound whole: each with its peak, one after
+// another, a cancel far shorter than a select, and the two selects alike.
+export function checkEverySound(got, name) {
+  if (!expect(got !== null, `${name}: the board has pairs to play every sound`)) return;
+  const sounds = got.sounds;
+  const shown = sounds.map((s) => `${(1000 * s.length).toFixed(0)} ms at ${s.peak.toFixed(2)}`).join(', ');
+  if (!expect(sounds.length === 4, `${name}: four sounds heard: select, pop, select, cancel (${shown})`)) return;
+  expect(sounds.every((s) => s.peak > 0.05), `${name}: every sound is heard at its level (${shown})`);
+  const [select, pop, again, cancel] = sounds;
+  expect(Math.abs(select.energy - again.energy) < 0.05 * select.energy && Math.abs(select.length - again.length) < 0.003,
+    `${name}: the second select sounds as the first (${(again.energy / select.energy).toFixed(3)} of its energy)`);
+  expect(cancel.length < 0.6 * select.length && pop.length > 0.6 * select.length,
+    `${name}: the pop and the cancel are sounds of their own lengths (${shown})`);
+}
+
 // A failure that stopped a test, and the closing count.
 export function fail(error) {
   failed++;
