@@ -229,6 +229,45 @@ TEST_F(ScaledScreen, AWindowOfAnotherDepthShowsTheSameColours) {
   }
 }
 
+TEST_F(ScaledScreen, AScreenSmallerThanThePictureShowsItAtOneCutByItsEdges) {
+  const struct {
+    int deskW, deskH;  // the screen, with no room for a window's picture
+    int fullW, fullH;  // full screen's window
+    int x, y;          // the picture in it
+  } cases[] = {
+      {300, 200, 320, 240, 0, 0},
+      {1280, 200, 1280, 240, 480, 0},
+      {0, 0, 320, 240, 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.deskW << " x " << c.deskH);
+    {
+      ScopedLock hold(tickLock);
+      ASSERT_EQ(OpenScaledScreen(c.deskW - 10, c.deskH - 40, c.deskW, c.deskH), screen);
+    }
+    EXPECT_EQ(SDL_GetVideoSurface()->w, 320);
+    EXPECT_EQ(SDL_GetVideoSurface()->h, 240);
+    PresentRandomPixels();
+    EXPECT_TRUE(WindowShowsScreen());
+    {
+      ScopedLock hold(tickLock);
+      ASSERT_TRUE(SwitchScreen());
+    }
+    SDL_Surface* shown = SDL_GetVideoSurface();
+    EXPECT_EQ(shown->w, c.fullW);
+    EXPECT_EQ(shown->h, c.fullH);
+    const ScreenPlace at = ScaledPlace();
+    EXPECT_EQ(at.scale, 1);
+    EXPECT_EQ(at.x, c.x);
+    EXPECT_EQ(at.y, c.y);
+    PresentRandomPixels();
+    EXPECT_TRUE(WindowShowsScreen());
+    EXPECT_TRUE(BorderBlack());
+  }
+  ScopedLock hold(tickLock);
+  ASSERT_EQ(OpenScaledScreen(kAreaW, kAreaH, kDeskW, kDeskH), screen);
+}
+
 TEST_F(ScaledScreen, AClickInTheWindowIsAClickOnTheScreen) {
   // The top bar at three times its size opens the menu; a click on Quit game, scaled, ends play.
   EXPECT_FALSE(HandleEvent(Mouse(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 480, 40)));

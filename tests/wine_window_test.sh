@@ -2,21 +2,27 @@
 # The Windows game under wine in a real window, on an X server of its own with a desktop's window
 # manager, played as a player would: the window's title and whole-scale size, a whole-pixel
 # picture, F11 and Alt+Enter to full screen and back, a pair popped with the mouse (the score
-# changes), the top bar opening the menu and Quit game ending the process with status 0.
+# changes), the top bar opening the menu and Quit game ending the process with status 0. DPI is
+# the screen's scale that wine's registry gives (LogPixels: 96 is 100 %, 144 is 150 %); wine keeps
+# the screen's own pixels at every scale, so the window and the picture are the same at each.
 #
-# usage: wine_window_test.sh GAME.EXE WINE64 WORKDIR
+# usage: wine_window_test.sh GAME.EXE WINE64 WORKDIR [DPI]
 # Needs Xvfb, openbox, xdotool, xprop, xwininfo and ImageMagick. WORKDIR gets a wine prefix of its own
 # (kept between runs: making one takes seconds) and the screenshots of the last run.
 set -eu
 
-if [ "${1:-}" = "--help" ] || [ $# -ne 3 ]; then
-  sed -n '2,9p' "$0" | sed 's/^# \{0,1\}//'
+if [ "${1:-}" = "--help" ] || [ $# -lt 3 ] || [ $# -gt 4 ]; then
+  sed -n '2,11p' "$0" | sed 's/^# \{0,1\}//'
   [ "${1:-}" = "--help" ]
   exit
 fi
 game=$1
 wine=$2
 work=$3
+dpi=${4:-96}
+case "$dpi" in
+  ''|*[!0-9]*) echo "DPI must be a number, not '$dpi'" >&2; exit 2 ;;
+esac
 mkdir -p "$work"
 export WINEPREFIX="$work/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" \
   SDL_AUDIODRIVER=dummy
@@ -56,6 +62,14 @@ mkdir -p "$WINEPREFIX"
 wineserver -p || fail "wineserver -p"
 server_up=1
 [ -d "$WINEPREFIX/drive_c" ] || "$wine" wineboot -i >/dev/null 2>&1 || fail "wineboot"
+# The scale, as Windows' display settings leave it in the user's registry; the game reads it
+# when it starts.
+"$wine" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f \
+  >/dev/null 2>&1 || fail "setting LogPixels to $dpi"
+"$wine" reg query 'HKCU\Control Panel\Desktop' /v LogPixels 2>/dev/null | tr -d '\r' |
+  grep -Eqi "LogPixels[[:space:]]+REG_DWORD[[:space:]]+0x0*$(printf %x "$dpi")\$" ||
+  fail "LogPixels does not read back as $dpi"
+echo "LogPixels $dpi"
 
 ms() { date +%s%3N; }
 shot() { import -window root "$work/$1.png"; }

@@ -41,6 +41,8 @@ root=$(realpath "$here/../..")
 "$root/tools/deps.sh" "g++-$triple" qemu-user >&2
 
 sdk=$(realpath -m "${1:-${XDG_CACHE_HOME:-$HOME/.cache}/bubblegrid/$arch-sdk}")
+. "$here/cache-lock.sh"
+cache_lock "$sdk" "$arch-sdk"
 if [ -f "$sdk/packages.txt" ]; then
   echo "$sdk"
   exit 0

@@ -25,6 +25,8 @@ esac
 here=$(dirname "$(realpath "$0")")
 root=$(realpath "$here/../..")
 dir=$(realpath -m "$1")
+. "$here/cache-lock.sh"
+cache_lock "$dir" sdl12-compat-source
 key="sdl12-compat $version
 sdl12-compat-source.sh $(sha256sum "$0" | cut -d' ' -f1)
 debian-source.sh $(sha256sum "$here/debian-source.sh" | cut -d' ' -f1)"

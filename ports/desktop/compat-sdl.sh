@@ -13,6 +13,8 @@ root=$(realpath "$here/../..")
 "$root/tools/deps.sh" cmake gcc libsdl2-dev >&2
 
 dir=$(realpath -m "${1:-${XDG_CACHE_HOME:-$HOME/.cache}/bubblegrid/sdl12-compat}")
+. "$root/ports/common/cache-lock.sh"
+cache_lock "$dir" compat-sdl
 key="sdl12-compat $(sed -n 's/^version=//p' "$root/ports/common/sdl12-compat-source.sh")
 sdl12-compat-source.sh $(sha256sum "$root/ports/common/sdl12-compat-source.sh" | cut -d' ' -f1)
 libsdl2-dev $(dpkg-query -W -f='${Version}' libsdl2-dev)

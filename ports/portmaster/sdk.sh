@@ -44,6 +44,8 @@ root=$(realpath "$here/../..")
 "$root/tools/deps.sh" "g++-$triple" qemu-user dpkg-dev autotools-dev debian-archive-keyring cmake >&2
 
 sdk=$(realpath -m "${1:-${XDG_CACHE_HOME:-$HOME/.cache}/bubblegrid/arm64-sdk}")
+. "$root/ports/common/cache-lock.sh"
+cache_lock "$sdk" arm64-sdk
 # packages.txt is written last, once everything else is in place, and sdk.txt says which
 # scripts laid it out: an SDK of another version of them is laid out again.
 key="arm64-sdk.sh $(sha256sum "$0" | cut -d' ' -f1)

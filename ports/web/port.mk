@@ -49,11 +49,11 @@ web-configure:
 	cmake -S . -B build-web -DCMAKE_BUILD_TYPE=MinSizeRel -DCMAKE_TOOLCHAIN_FILE=ports/web/toolchain.cmake \
 	  -DWEB_SDK="$$sdk" -DBUBBLEGRID_TESTS=ON
 
-# The browser test's own npm packages, exactly as the lock file pins them.
+# The browser test's own npm packages, exactly as the lock file pins them; one run at a time
+# lays them out (ports/common/cache-lock.sh).
 build-web/browser/node_modules/.package-lock.json: tests/web/package.json tests/web/package-lock.json
-	mkdir -p build-web/browser
-	cp tests/web/package.json tests/web/package-lock.json build-web/browser/
-	cd build-web/browser && npm ci --no-audit --no-fund --ignore-scripts
+	ports/common/cache-lock.sh build-web/browser "browser tests' npm packages" sh -c \
+	  'mkdir -p build-web/browser && cp tests/web/package.json tests/web/package-lock.json build-web/browser/ && cd build-web/browser && npm ci --no-audit --no-fund --ignore-scripts'
 
 test-web: test-web-sdk-errors web-configure
 	cmake --build build-web -j $(JOBS)

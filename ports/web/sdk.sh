@@ -60,6 +60,8 @@ root=$(realpath "$here/../..")
 export NODE_PATH=/usr/share/nodejs
 
 sdk=$(realpath -m "${1:-${XDG_CACHE_HOME:-$HOME/.cache}/bubblegrid/web-sdk}")
+. "$root/ports/common/cache-lock.sh"
+cache_lock "$sdk" web-sdk
 emscripten_version=$(dpkg-query -W -f='${Version}' emscripten)
 gtest_version=$(dpkg-query -W -f='${Version}' googletest)
 compat_version=$(sed -n 's/^version=//p' "$root/ports/common/sdl12-compat-source.sh")

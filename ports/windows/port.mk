@@ -4,7 +4,8 @@
 # ports/windows/toolchain.cmake in build-windows/, with the whole suite run under Debian's wine64.
 #   make test-windows     first checks that a missing or wrong WINDOWS_SDK stops the configure
 #                         step naming it; then builds, runs the suite headless under wine, packs
-#                         the zip and checks it (ports/windows/check.sh). Part of `make test`.
+#                         the zip and checks it (ports/windows/check.sh, itself tried on broken
+#                         zips: tests/windows_check_test.sh). Part of `make test`.
 #   make package-windows  bubblegrid-VERSION-windows-x86_64.zip here, built in build-windows/
 #                         (which starts afresh when the SDK's folder changes).
 # wine runs in a throwaway prefix inside build-windows/ (without its .NET and Gecko install
@@ -16,7 +17,7 @@
 # Rules here must not take over the default goal of the Makefile that includes this file.
 windows_default_goal := $(.DEFAULT_GOAL)
 
-WINDOWS_PACKAGES := g++-mingw-w64-x86-64-posix dpkg-dev unzip wine wine64
+WINDOWS_PACKAGES := g++-mingw-w64-x86-64-posix dpkg-dev unzip libxml2-utils wine wine64
 TEST_PACKAGES += $(WINDOWS_PACKAGES)
 TEST_RUNS += test-windows
 WINE64 := /usr/lib/wine/wine64
@@ -50,6 +51,7 @@ test-windows: test-windows-sdk-errors windows-configure
 	cmake --build build-windows -j $(JOBS) && \
 	cd build-windows && $(HEADLESS) $(CTEST)
 	cmake --build build-windows --target windows-check
+	tests/windows_check_test.sh build-windows/bubblegrid-*-windows-x86_64.zip
 
 # The game alone: no test is built, so nothing runs under wine.
 package-windows: windows-configure

@@ -33,6 +33,8 @@ root=$(realpath "$here/../..")
 "$root/tools/deps.sh" g++-mingw-w64-x86-64-posix dpkg-dev googletest cmake pkg-config >&2
 
 sdk=$(realpath -m "${1:-${XDG_CACHE_HOME:-$HOME/.cache}/bubblegrid/windows-sdk}")
+. "$root/ports/common/cache-lock.sh"
+cache_lock "$sdk" windows-sdk
 gtest_version=$(dpkg-query -W -f='${Version}' googletest)
 compiler=$("$host-g++-posix" -dumpversion)
 key="libsdl1.2 $sdl_version

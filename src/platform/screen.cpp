@@ -62,8 +62,9 @@ bool SetMode() {
   Uint32 flags = SDL_SWSURFACE;
   if (full != 0) {
     // A window without a frame over the whole desktop: no mode change, the desktop's own size.
-    w = desktopW;
-    h = desktopH;
+    // A desktop smaller than the picture shows it at 1 x, cut by the screen's edges.
+    w = desktopW > kWidth ? desktopW : kWidth;
+    h = desktopH > kHeight ? desktopH : kHeight;
     flags |= SDL_NOFRAME;
   }
   // The desktop's own depth spares the system a conversion of every present; a depth the copy
@@ -164,8 +165,14 @@ SDL_Surface* OpenScreen() {
   if (info == NULL || info->current_w <= 0 || info->current_h <= 0) {
     return OpenScaledScreen(kWidth, kHeight, kWidth, kHeight);
   }
-  const int deskW = info->current_w;
-  const int deskH = info->current_h;
+  int deskW = info->current_w;
+  int deskH = info->current_h;
+  int screenW = 0;
+  int screenH = 0;
+  if (ScreenSize(screenW, screenH)) {
+    deskW = screenW;
+    deskH = screenH;
+  }
   int areaW = 0;
   int areaH = 0;
   if (!WindowArea(areaW, areaH)) {

@@ -6,6 +6,9 @@
 // The largest picture a window can show, its frame and the task bar left out; false where the
 // system does not say.
 bool WindowArea(int& w, int& h);
+// The size of the screen the window opens on, in its own pixels, which full screen covers;
+// false where the system does not say (the video library's desktop size counts then).
+bool ScreenSize(int& w, int& h);
 // A start-up failure line, where a player who started the game without a console sees it.
 void ShowFailure(const char* line);
 // Switches the game full screen and back where the shell has a full screen of its own (the

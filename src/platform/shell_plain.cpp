@@ -6,6 +6,10 @@ bool WindowArea(int&, int&) {
   return false;
 }
 
+bool ScreenSize(int&, int&) {
+  return false;
+}
+
 void ShowFailure(const char*) {}
 
 bool ShellFullScreen() {

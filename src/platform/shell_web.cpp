@@ -84,6 +84,10 @@ bool WindowArea(int&, int&) {
   return false;
 }
 
+bool ScreenSize(int&, int&) {
+  return false;
+}
+
 void ShowFailure(const char* line) {
   EM_ASM({
     if (Module.showFailure) {
