@@ -25,7 +25,7 @@
 web_default_goal := $(.DEFAULT_GOAL)
 
 WEB_PACKAGES := emscripten binaryen dpkg-dev autotools-dev debian-archive-keyring googletest \
-  unzip chromium firefox-esr webkit2gtk-driver xvfb
+  unzip chromium firefox-esr webkit2gtk-driver xvfb pulseaudio
 TEST_PACKAGES += $(WEB_PACKAGES)
 TEST_RUNS += test-web
 

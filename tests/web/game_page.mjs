@@ -291,37 +291,42 @@ export function earReadInPage(clear) {
 }
 
 // Plays each of the game's three sounds by mouse, as the ear (earInPage) listens: a click that
-// selects a pair, one that pops it, a click that selects another pair and a right click that
-// cancels that selection. Returns the ear's reading, sounds in order: select, pop, select, cancel.
+// selects a pair, a right click that cancels the selection, and a click that selects the pair
+// again and one that pops it (which clears the tiles the cancel left). First a click beside the
+// picture, a gesture that starts the audio context, which some browsers take a while to run.
+// Returns the ear's reading, sounds in order: select, cancel, select, pop.
 export async function playEverySound(page, place, name) {
   const read = () => page.evaluate(earReadInPage, true);
+  await page.mouse.click(Math.max(1, place.x / place.ratio - 4), Math.max(1, place.y / place.ratio - 4));
+  for (let i = 0; i < 50 && (await read()).state !== 'running'; i++) await sleep(100);
+  await sleep(300);
   await read();
-  for (const act of ['pop', 'cancel']) {
-    const picture = readPicture(await screenshot(page, `${name}-sounds-${act}`), place);
-    const pair = findPair(picture);
-    if (!pair) return null;
-    const [x, y] = cellMiddle(place, pair[0]);
-    await page.mouse.click(x, y);
-    await sleep(400);
-    await page.mouse.click(x, y, act === 'cancel' ? {button: 'right'} : {});
-    await sleep(600);
+  const picture = readPicture(await screenshot(page, `${name}-sounds`), place);
+  const pair = findPair(picture);
+  if (!pair) return null;
+  const [x, y] = cellMiddle(place, pair[0]);
+  for (const button of ['left', 'right', 'left', 'left']) {
+    await page.mouse.click(x, y, {button});
+    await sleep(500);
   }
+  await sleep(300);
   return read();
 }
 
-// Whether the ear heard the four sounds of playEverySound whole: each with its peak, one after
-// another, a cancel far shorter than a select, and the two selects alike.
+// Whether the ear heard the four sounds of playEverySound whole: each at its level, one after
+// another, the two selects alike, a cancel far shorter than a select and a pop longer.
 export function checkEverySound(got, name) {
-  if (!expect(got !== null, `${name}: the board has pairs to play every sound`)) return;
+  if (!expect(got !== null, `${name}: the board has a pair to play every sound`)) return;
   const sounds = got.sounds;
   const shown = sounds.map((s) => `${(1000 * s.length).toFixed(0)} ms at ${s.peak.toFixed(2)}`).join(', ');
-  if (!expect(sounds.length === 4, `${name}: four sounds heard: select, pop, select, cancel (${shown})`)) return;
+  if (!expect(sounds.length === 4, `${name}: four sounds heard: select, cancel, select, pop (${shown})`)) return;
   expect(sounds.every((s) => s.peak > 0.05), `${name}: every sound is heard at its level (${shown})`);
-  const [select, pop, again, cancel] = sounds;
-  expect(Math.abs(select.energy - again.energy) < 0.05 * select.energy && Math.abs(select.length - again.length) < 0.003,
+  const [select, cancel, again, pop] = sounds;
+  expect(Math.abs(select.energy - again.energy) < 0.05 * select.energy &&
+    Math.abs(select.length - again.length) < 0.05 * select.length,
     `${name}: the second select sounds as the first (${(again.energy / select.energy).toFixed(3)} of its energy)`);
-  expect(cancel.length < 0.6 * select.length && pop.length > 0.6 * select.length,
-    `${name}: the pop and the cancel are sounds of their own lengths (${shown})`);
+  expect(cancel.length < 0.6 * select.length && pop.length > 1.2 * select.length,
+    `${name}: the cancel and the pop are sounds of their own lengths (${shown})`);
 }
 
 // A failure that stopped a test, and the closing count.
