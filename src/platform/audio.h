@@ -3,7 +3,7 @@
 // thread rests in its own callback instead (src/view/sound.cpp).
 #pragma once
 
-// Whether StopSoundDevice stops anything here. Call once the sound device is open.
+// Whether the sound rests here by StopSoundDevice rather than in the mixer's thread.
 bool SoundDeviceStops();
 // Stops the device's calls for samples (true), so that nothing mixes or runs for it, or lets
 // them come again (false), the next within one of its periods.

@@ -5,35 +5,32 @@
 // and a browser may grant it only inside a gesture (an iPhone does), which the tick's run is not;
 // and the page resumes the context itself after the browser suspended it.
 //
-// Without Web Audio, or where the context was refused, there is no node: the sound never
-// played, and nothing here changes that.
+// The page's one thread may never wait in the mixer's callback, so here the sound always rests
+// this way. Without Web Audio, or where the context was refused, there is no node: the sound
+// never played, there is nothing to stop, and nothing here changes that.
 #include <emscripten.h>
 
 #include "platform/audio.h"
 
 namespace {
 
-EM_JS(int, PageSoundNode, (int stop), {
+EM_JS(void, PageSoundNode, (int stop), {
   var sdl = Module['SDL2'];
   var node = sdl && sdl.audio && sdl.audio.scriptProcessorNode;
   if (!node || !sdl.audioContext) {
-    return 0;
-  }
-  if (stop < 0) {
-    return 1;
+    return;
   }
   if (stop) {
     node.disconnect();
   } else {
     node.connect(sdl.audioContext.destination);
   }
-  return 1;
 })
 
 }  // namespace
 
 bool SoundDeviceStops() {
-  return PageSoundNode(-1) != 0;
+  return true;
 }
 
 void StopSoundDevice(bool stop) {
