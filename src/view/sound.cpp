@@ -91,13 +91,19 @@ bool SoundResting() {
   return resting;
 }
 
-void PlaySound(Mix_Chunk* chunk) {
+void WakeSound() {
   if (deviceStops) {
     if (deviceStopped) {
       StopSoundDevice(false);
       deviceStopped = false;
     }
     quietRuns = 0;
+  }
+}
+
+void PlaySound(Mix_Chunk* chunk) {
+  if (deviceStops) {
+    WakeSound();
   } else if (soundSleeps) {
     ScopedLock hold(restLock);
     if (resting) {

@@ -60,6 +60,10 @@ void SleepWhenSilent(bool on);
 // period on, or a stoppable device from the second run of the tick in a row with nothing playing.
 // Sounds start only on the thread that calls this, so none starts between the look and the rest.
 void QuietSound();
+// A press that may play a sound in the next run of the tick: a stopped device starts now, so
+// that the sound comes as soon as from a running one (a stopped node first plays out the
+// buffers it holds). A resting mixer's thread is left to the sound itself.
+void WakeSound();
 // Whether the mixer's thread is resting now, or the device is stopped.
 bool SoundResting();
 
