@@ -194,7 +194,7 @@ async function rest(browser, url) {
     await page.mouse.click(x, y, {button: 'right'});  // a run later, the device awake
     await sleep(600);
     const got = await read();
-    const shown = got.sounds.map((s) => `${(1000 * s.length).toFixed(1)} ms, peak ${s.peak.toFixed(3)}`).join('; ');
+    const shown = got.sounds.map((s) => `${(1000 * s.length).toFixed(1)} ms, peak ${s.peak.toFixed(3)}, energy ${s.energy.toFixed(1)}`).join('; ');
     if (!expect(got.sounds.length === 2, `rest: ${what}: two cancels heard (${shown})`)) return;
     const [woken, awake] = got.sounds;
     expect(Math.abs(woken.energy - awake.energy) < 0.01 * awake.energy && Math.abs(woken.length - awake.length) < 0.001 &&

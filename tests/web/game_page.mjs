@@ -230,7 +230,8 @@ export function earInPage(analyser) {
   const node = sdl && sdl.audio && sdl.audio.scriptProcessorNode;
   if (!node || !sdl.audioContext) return false;
   const context = sdl.audioContext;
-  const ear = window.__ear = {calls: 0, sounds: [], heard: 0, state: () => context.state};
+  const ear = window.__ear = {calls: 0, frames: 0, sounds: [], heard: 0, rate: context.sampleRate,
+    state: () => context.state};
   const rate = context.sampleRate;
   let current = null;
   const mix = node.onaudioprocess;
@@ -248,16 +249,18 @@ export function earInPage(analyser) {
         level = Math.max(level, Math.abs(data[j]));
         energy += data[j] * data[j];
       }
-      const t = start + j / rate;
+      // Lengths in samples handed over, onsets in the engine's time: the first buffers after
+      // the node is connected again may carry a time a buffer or two off.
+      const frame = ear.frames++;
       if (level > 1e-3) {
-        if (!current || t - current.last > 0.02) {
-          current = {onset: t, last: t, peak: 0, energy: 0};
+        if (!current || frame - current.lastFrame > 0.02 * rate) {
+          current = {onset: start + j / rate, firstFrame: frame, lastFrame: frame, peak: 0, energy: 0};
           ear.sounds.push(current);
         }
-        current.last = t;
+        current.lastFrame = frame;
         current.peak = Math.max(current.peak, level);
       }
-      if (current && t - current.last <= 0.02) current.energy += energy;
+      if (current && frame - current.lastFrame <= 0.02 * rate) current.energy += energy;
     }
   };
   if (analyser) {
@@ -282,7 +285,8 @@ export function earInPage(analyser) {
 export function earReadInPage(clear) {
   const ear = window.__ear;
   const got = {calls: ear.calls, heard: ear.heard, state: ear.state(),
-    sounds: ear.sounds.map((s) => ({onset: s.onset, length: s.last - s.onset, peak: s.peak, energy: s.energy}))};
+    sounds: ear.sounds.map((s) => ({onset: s.onset, length: (s.lastFrame - s.firstFrame) / ear.rate, peak: s.peak,
+      energy: s.energy}))};
   if (clear) {
     ear.sounds = [];
     ear.heard = 0;
