@@ -939,10 +939,10 @@ struct Icon {
   Rgba at(int x, int y) const { return px[static_cast<std::size_t>(y * size + x)]; }
 };
 
-// Reads icon-SIZE.png, failing on any fault of the file's structure: the signature, IHDR,
-// each chunk's CRC, the zlib stream with its Adler-32, and the row filters.
-void readIcon(int size, Icon* icon) {
-  const std::vector<std::uint8_t> f = readAssetFile("icon-" + std::to_string(size) + ".png");
+// Reads an RGBA PNG of w x h pixels, failing on any fault of the file's structure: the
+// signature, IHDR, each chunk's CRC, the zlib stream with its Adler-32, and the row filters.
+void readPng(const std::string& name, int w, int h, std::vector<Rgba>* px) {
+  const std::vector<std::uint8_t> f = readAssetFile(name);
   const std::uint8_t signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
   ASSERT_GE(f.size(), 8u) << "missing or empty";
   ASSERT_EQ(std::memcmp(f.data(), signature, 8), 0) << "PNG signature";
@@ -963,8 +963,8 @@ void readIcon(int size, Icon* icon) {
   }
   ASSERT_EQ(types, (std::vector<std::string>{"IHDR", "IDAT", "IEND"}));
   ASSERT_EQ(ihdr.size(), 13u);
-  EXPECT_EQ(be32(&ihdr[0]), static_cast<std::uint32_t>(size)) << "width";
-  EXPECT_EQ(be32(&ihdr[4]), static_cast<std::uint32_t>(size)) << "height";
+  ASSERT_EQ(be32(&ihdr[0]), static_cast<std::uint32_t>(w)) << "width";
+  ASSERT_EQ(be32(&ihdr[4]), static_cast<std::uint32_t>(h)) << "height";
   EXPECT_EQ(ihdr[8], 8) << "bit depth";
   EXPECT_EQ(ihdr[9], 6) << "colour type RGBA";
   EXPECT_EQ(ihdr[10] | ihdr[11] | ihdr[12], 0) << "compression, filter method, interlace";
@@ -981,11 +981,11 @@ void readIcon(int size, Icon* icon) {
   ASSERT_TRUE(inflater.run(&raw, &error)) << error;
   ASSERT_EQ(inflater.end() + 4, idat.size()) << "the Adler-32 must end the stream";
   EXPECT_EQ(be32(&idat[inflater.end()]), adler32(raw)) << "Adler-32";
-  const std::size_t stride = 1 + 4 * static_cast<std::size_t>(size);
-  ASSERT_EQ(raw.size(), stride * static_cast<std::size_t>(size)) << "image data length";
+  const std::size_t stride = 1 + 4 * static_cast<std::size_t>(w);
+  ASSERT_EQ(raw.size(), stride * static_cast<std::size_t>(h)) << "image data length";
 
   // The rows' filters undone, each row against the one above it as decoded.
-  for (int y = 0; y < size; ++y) {
+  for (int y = 0; y < h; ++y) {
     std::uint8_t* row = &raw[stride * static_cast<std::size_t>(y)];
     const std::uint8_t* above = y > 0 ? row - stride : nullptr;
     ASSERT_LE(row[0], 4) << "row " << y << " filter";
@@ -996,12 +996,17 @@ void readIcon(int size, Icon* icon) {
     }
   }
 
-  icon->size = size;
-  icon->px.clear();
-  for (int y = 0; y < size; ++y) {
+  px->clear();
+  for (int y = 0; y < h; ++y) {
     const std::uint8_t* row = &raw[stride * static_cast<std::size_t>(y)];
-    for (const std::uint8_t* p = row + 1; p < row + stride; p += 4) icon->px.push_back({p[0], p[1], p[2], p[3]});
+    for (const std::uint8_t* p = row + 1; p < row + stride; p += 4) px->push_back({p[0], p[1], p[2], p[3]});
   }
+}
+
+// Reads icon-SIZE.png, as readPng does.
+void readIcon(int size, Icon* icon) {
+  icon->size = size;
+  readPng("icon-" + std::to_string(size) + ".png", size, size, &icon->px);
 }
 
 const int kIconSizes[] = {32, 48, 64, 128};
@@ -1369,6 +1374,69 @@ TEST(SoundFiles, DecodeThroughTheMixerAsCleanShortSounds) {
     EXPECT_LT(tailPeak, 800) << "still sounding when the data ends";
     Mix_FreeChunk(chunk);
   }
+}
+
+// ---------------------------------------------------------------- the PortMaster cover
+
+// PortMaster's cover: 640 x 480, opaque, under the 100 KB its reviewers ask for, and the game
+// in play as the game draws it at 2x: outside the band with the name, every 2 x 2 block is one
+// colour and every cell one the sheets draw (background, maybe the selection tile, maybe a
+// bubble, maybe the cursor frame), with the cursor on one cell and a selection under it.
+TEST(CoverFile, IsTheGameInPlayFromItsOwnSheetsAt2x) {
+  EXPECT_LT(readAssetFile("cover.png").size(), 100000u);
+  std::vector<Rgba> px;
+  ASSERT_NO_FATAL_FAILURE(readPng("cover.png", 640, 480, &px));
+  const auto at = [&](int x, int y) { return px[static_cast<std::size_t>(y * 640 + x)]; };
+  int clear = 0;
+  for (const Rgba& p : px) clear += p.a != 255;
+  EXPECT_EQ(clear, 0) << "pixels not opaque";
+  const int bandTop = 176, bandBottom = 272;  // the name's band, in cover pixels
+  int blurred = 0;
+  for (int y = 0; y < 480; y += 2)
+    for (int x = 0; x < 640; x += 2) {
+      if (y + 1 >= bandTop && y < bandBottom) continue;
+      const Rgba p = at(x, y);
+      for (const Rgba q : {at(x + 1, y), at(x, y + 1), at(x + 1, y + 1)})
+        blurred += q.r != p.r || q.g != p.g || q.b != p.b;
+    }
+  EXPECT_EQ(blurred, 0) << "pixels that differ from their 2 x 2 block";
+
+  // A cell as the game draws it: each layer's pixel where it is not the key.
+  const auto cellPixel = [&](int c, int r, int colour, bool sel, bool cursor, int x, int y) {
+    Colour v = tiles().at(32 * ((c + r) % 2) + x, y);
+    if (colour != 0) {
+      if (sel && !isKey(tiles().at(96 + x, y))) v = tiles().at(96 + x, y);
+      if (!isKey(bubbles().at(32 * (colour - 1) + x, y))) v = bubbles().at(32 * (colour - 1) + x, y);
+    }
+    if (cursor && !isKey(tiles().at(64 + x, y))) v = tiles().at(64 + x, y);
+    return v;
+  };
+  int cursors = 0, selectedCells = 0;
+  for (int r = 0; r < 7; ++r) {
+    const int top = 2 * (32 * r + 16);
+    if (top + 64 > bandTop && top < bandBottom) continue;
+    for (int c = 0; c < 10; ++c) {
+      bool found = false;
+      for (int colour = 0; colour <= 5 && !found; ++colour)
+        for (int sel = 0; sel < 2 && !found; ++sel)
+          for (int cursor = 0; cursor < 2 && !found; ++cursor) {
+            bool same = true;
+            for (int y = 0; y < 32 && same; ++y)
+              for (int x = 0; x < 32 && same; ++x) {
+                const Rgba p = at(2 * (32 * c + x), top + 2 * y);
+                same = Colour{p.r, p.g, p.b} == cellPixel(c, r, colour, sel != 0, cursor != 0, x, y);
+              }
+            if (same) {
+              found = true;
+              cursors += cursor;
+              selectedCells += sel != 0 && colour != 0;
+            }
+          }
+      EXPECT_TRUE(found) << "cell (" << c << ", " << r << ") is none the game draws";
+    }
+  }
+  EXPECT_EQ(cursors, 1);
+  EXPECT_GE(selectedCells, 2);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
 
 #include "app/app.h"
 #include "board/board.h"
@@ -276,6 +277,51 @@ TEST_F(ScaledScreen, AClickInTheWindowIsAClickOnTheScreen) {
   EXPECT_FALSE(HandleEvent(Mouse(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 3 * 160, 3 * 161)));
   EXPECT_FALSE(RunTick());
   RestoreAssets();
+}
+
+// A handheld's full screen at its own size, the screens PortMaster's devices have and smaller
+// ones: the largest whole multiple, centred on black; where even 1x does not fit, its middle.
+TEST(FittedScreen, EachScreenShowsTheLargestWholeMultipleCentredOnBlack) {
+  const struct {
+    int w, h, scale, x, y;
+  } cases[] = {
+      {480, 320, 1, 80, 40},     {640, 480, 2, 0, 0},     {720, 720, 2, 40, 120},
+      {1280, 720, 3, 160, 0},    {1920, 1152, 4, 320, 96}, {960, 544, 2, 160, 32},
+      {300, 200, 1, -10, -20},   {319, 239, 1, 0, 0},     {1, 1, 1, -159, -119},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.w) + " x " + std::to_string(c.h));
+    {
+      ScopedLock hold(tickLock);
+      screen = OpenFittedScreen(c.w, c.h);
+      ASSERT_NE(screen, nullptr) << SDL_GetError();
+    }
+    EXPECT_EQ(screen->w, 320);
+    EXPECT_EQ(screen->h, 240);
+    SDL_Surface* shown = SDL_GetVideoSurface();
+    ASSERT_NE(shown, screen);
+    EXPECT_EQ(shown->w, c.w);
+    EXPECT_EQ(shown->h, c.h);
+    EXPECT_TRUE(shown->flags & SDL_FULLSCREEN);
+    const ScreenPlace at = ScaledPlace();
+    EXPECT_EQ(at.scale, c.scale);
+    EXPECT_EQ(at.x, c.x);
+    EXPECT_EQ(at.y, c.y);
+    PresentRandomPixels();
+    // Every screen pixel over the picture is its block's, every other one black.
+    int wrong = 0;
+    for (int y = 0; y < shown->h; ++y)
+      for (int x = 0; x < shown->w; ++x) {
+        const int px = x - at.x, py = y - at.y;
+        const bool inside = px >= 0 && py >= 0 && px < 320 * at.scale && py < 240 * at.scale;
+        const std::uint32_t want = inside ? AsWindowPixel(ScreenPixel(px / at.scale, py / at.scale)) : 0;
+        if (WindowPixel(x, y) != want && wrong++ == 0) ADD_FAILURE() << "screen (" << x << ", " << y << ")";
+      }
+    EXPECT_EQ(wrong, 0);
+    // Nothing to switch to: the handheld's screen stays as it is.
+    ScopedLock hold(tickLock);
+    EXPECT_FALSE(SwitchScreen());
+  }
 }
 
 }  // namespace

@@ -7,7 +7,8 @@ foreach(var ASSETGEN OUT REF)
 endforeach()
 
 set(files digit.bmp kelm.bmp image.bmp bubble.bmp menu.bmp icon.bmp choice.wav pung.wav un.wav
-  icon-32.png icon-48.png icon-64.png icon-128.png icon-192.png icon-512.png icon.ico)
+  icon-32.png icon-48.png icon-64.png icon-128.png icon-192.png icon-512.png icon.ico
+  cover.png)
 
 file(REMOVE_RECURSE ${OUT})
 file(MAKE_DIRECTORY ${OUT})

@@ -2,7 +2,7 @@
 # ports/common/manual.txt.in: how to play, that device's buttons, the version. Narrow lines, since
 # the firmwares' viewers show it on a 320-pixel screen. The Windows package carries it too, with
 # Windows' line endings so that Notepad shows it whole. The browser's package carries it as well.
-#   bubblegrid_manual(gp2x|opk|portmaster|windows|web OUT)  writes the manual to OUT at configure
+#   bubblegrid_manual(gp2x|opk|portmaster|windows|web|linux OUT)  writes the manual to OUT at configure
 #   time
 
 function(bubblegrid_manual device out)
@@ -93,6 +93,47 @@ a command prompt with:
 
   set SDL_AUDIODRIVER=dummy
   bubblegrid.exe")
+  elseif(device STREQUAL "linux")
+    set(MANUAL_DEVICE "Linux (the archive)")
+    set(MANUAL_LICENCE "licenses/bubblegrid.txt
+beside this manual.")
+    set(MANUAL_MOVE "arrow keys")
+    set(MANUAL_QUIT "ends the game")
+    set(MANUAL_BUTTONS
+"The keys, the mouse, a touchscreen
+and a gamepad stand for the
+console's buttons:
+
+  Arrows, keypad   move the cursor
+  Z, Space         B: select, pop;
+                   menu choice
+  left click, tap  B where it lands
+  X, Backspace,
+  right click      X: cancel
+  Return, Escape,
+  click the top    Start: the menu
+  Tab              Select
+  + and -, wheel   sound volume
+  F11, Alt+Enter   window and full
+                   screen
+
+A gamepad (the Steam Deck's too):
+D-pad or left stick to move, A
+(south) B, B (east) X, Start and
+Back as Start and Select, the
+shoulders for the volume.
+
+STARTING IT
+
+Run ./bubblegrid in this folder, from
+anywhere. ./bubblegrid --install adds
+it to your applications menu, and
+./bubblegrid --uninstall takes it off.
+
+The game starts full screen, its
+picture the largest whole multiple
+of 320 x 240 that fits, centred on
+black.")
   elseif(device STREQUAL "web")
     set(MANUAL_DEVICE "the browser")
     set(MANUAL_LICENCE "LICENSE.txt beside

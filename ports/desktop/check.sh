@@ -67,6 +67,7 @@ share/doc/bubblegrid/docs/desktop.md
 share/doc/bubblegrid/docs/gp2x.md
 share/doc/bubblegrid/docs/hacking.md
 share/doc/bubblegrid/docs/intended.md
+share/doc/bubblegrid/docs/linux.md
 share/doc/bubblegrid/docs/opk.md
 share/doc/bubblegrid/docs/performance.md
 share/doc/bubblegrid/docs/portmaster.md

@@ -46,6 +46,7 @@ file(WRITE "${PORT}/port.json" "{
         ],
         \"image\": {},
         \"rtr\": true,
+        \"exp\": false,
         \"runtime\": null,
         \"reqs\": [],
         \"arch\": [
@@ -56,4 +57,7 @@ file(WRITE "${PORT}/port.json" "{
 }
 ")
 configure_file("${README_IN}" "${PORT}/README.md" @ONLY NEWLINE_STYLE UNIX)
+# PortMaster's repository keeps launch scripts without their run bit; the script restores the
+# game's, which zip extraction may drop.
+file(CHMOD "${PORT}/Bubblegrid.sh" PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 message(STATUS "portmaster: the port needs glibc ${PORTMASTER_MIN_GLIBC}")

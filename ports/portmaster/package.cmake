@@ -1,14 +1,16 @@
 # The PortMaster port, in builds with ports/portmaster/toolchain.cmake.
 #   portmaster-package  in the build folder:
 #     portmaster/bubblegrid/  the port as PortMaster's repository takes a submission: port.json,
-#                             README.md, screenshot.png, gameinfo.xml, the launch script
-#                             Bubblegrid.sh and the data folder bubblegrid/
+#                             README.md, screenshot.png, cover.png, gameinfo.xml, the launch
+#                             script Bubblegrid.sh (not executable, as that repository keeps
+#                             scripts) and the data folder bubblegrid/
 #     bubblegrid.zip          the same for a hand install: Bubblegrid.sh beside the data folder,
-#                             which also holds the four metadata files; unzipped into the
+#                             which also holds the five metadata files; unzipped into the
 #                             firmware's ports folder, it installs the game
 #   The data folder holds the stripped executable bubblegrid.aarch64, gptokeyb's key map
 #   bubblegrid.gptk, the manual manual.txt (ports/common/manual.cmake), libs.aarch64/ with the SDL 1.2
-#   and SDL_mixer the port brings (PORTMASTER_LIBS), and licenses/.
+#   and SDL_mixer the port brings (PORTMASTER_LIBS), and licenses/ with one LICENSE.<component>.txt
+#   for the game and each of them.
 #   portmaster-check    checks the zip (ports/portmaster/check.sh).
 # port.json's min_glibc and the glibc floor in the port's own README.md are measured from the files
 # of the port.
@@ -20,6 +22,7 @@ set(pm_zip_stage ${pm_root}/zip)
 set(pm_zip ${CMAKE_BINARY_DIR}/bubblegrid.zip)
 set(pm_manual ${CMAKE_BINARY_DIR}/manual/portmaster/manual.txt)
 set(pm_screenshot ${CMAKE_SOURCE_DIR}/docs/screenshot.png)
+set(pm_cover ${CMAKE_SOURCE_DIR}/assets/cover.png)
 include(${CMAKE_CURRENT_LIST_DIR}/../common/manual.cmake)
 bubblegrid_manual(portmaster ${pm_manual})
 
@@ -39,7 +42,7 @@ else()
 endif()
 
 set(pm_sources ${pm_dist}/Bubblegrid.sh ${pm_dist}/bubblegrid.gptk ${pm_dist}/gameinfo.xml
-  ${pm_dist}/README.md.in ${pm_manual} ${pm_screenshot} ${CMAKE_SOURCE_DIR}/LICENSE
+  ${pm_dist}/README.md.in ${pm_manual} ${pm_screenshot} ${pm_cover} ${CMAKE_SOURCE_DIR}/LICENSE
   ${pm_libs}/libSDL-1.2.so.0 ${pm_libs}/libSDL_mixer-1.2.so.0
   ${pm_libs}/licenses/sdl12-compat.txt ${pm_libs}/licenses/SDL_mixer.txt
   ${CMAKE_CURRENT_LIST_DIR}/meta.cmake)
@@ -50,11 +53,13 @@ add_custom_command(OUTPUT ${pm_zip}
   COMMAND ${CMAKE_COMMAND} -E copy ${pm_dist}/bubblegrid.gptk ${pm_manual} ${pm_data}/
   COMMAND ${CMAKE_COMMAND} -E copy ${pm_libs}/libSDL-1.2.so.0
     ${pm_libs}/libSDL_mixer-1.2.so.0 ${pm_data}/libs.aarch64/
-  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/LICENSE ${pm_data}/licenses/bubblegrid.txt
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/LICENSE ${pm_data}/licenses/LICENSE.bubblegrid.txt
   COMMAND ${CMAKE_COMMAND} -E copy ${pm_libs}/licenses/sdl12-compat.txt
-    ${pm_libs}/licenses/SDL_mixer.txt ${pm_data}/licenses/
+    ${pm_data}/licenses/LICENSE.sdl12-compat.txt
+  COMMAND ${CMAKE_COMMAND} -E copy ${pm_libs}/licenses/SDL_mixer.txt ${pm_data}/licenses/LICENSE.SDL_mixer.txt
   COMMAND ${CMAKE_COMMAND} -E copy ${pm_dist}/Bubblegrid.sh ${pm_dist}/gameinfo.xml ${pm_port}/
   COMMAND ${CMAKE_COMMAND} -E copy ${pm_screenshot} ${pm_port}/screenshot.png
+  COMMAND ${CMAKE_COMMAND} -E copy ${pm_cover} ${pm_port}/cover.png
   COMMAND ${CMAKE_COMMAND} -DREADELF=${CMAKE_READELF} -DDATA=${pm_data} -DPORT=${pm_port}
     -DREADME_IN=${pm_dist}/README.md.in -DPROJECT_VERSION=${PROJECT_VERSION}
     -P ${CMAKE_CURRENT_LIST_DIR}/meta.cmake
@@ -62,8 +67,9 @@ add_custom_command(OUTPUT ${pm_zip}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${pm_zip_stage}
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${pm_data} ${pm_zip_stage}/bubblegrid
   COMMAND ${CMAKE_COMMAND} -E copy ${pm_port}/port.json ${pm_port}/README.md ${pm_port}/screenshot.png
-    ${pm_port}/gameinfo.xml ${pm_zip_stage}/bubblegrid/
-  COMMAND ${CMAKE_COMMAND} -E copy ${pm_port}/Bubblegrid.sh ${pm_zip_stage}/
+    ${pm_port}/cover.png ${pm_port}/gameinfo.xml ${pm_zip_stage}/bubblegrid/
+  # Executable in the zip, so that a hand install starts from a file manager too.
+  COMMAND ${CMAKE_COMMAND} -E copy ${pm_dist}/Bubblegrid.sh ${pm_zip_stage}/
   COMMAND ${pm_pack}
   DEPENDS bubblegrid ${pm_sources}
   COMMENT "Packing the PortMaster port and bubblegrid.zip"

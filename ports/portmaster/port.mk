@@ -6,16 +6,18 @@
 #   make test-portmaster     first checks that a missing or wrong PORTMASTER_SDK stops the
 #                            configure step naming it; then builds, runs the suite headless under
 #                            qemu-aarch64, packs the port and bubblegrid.zip and checks them
-#                            (ports/portmaster/check.sh: no file may need a glibc above 2.30,
-#                            and a lower ceiling must fail), and plays the port, started by its
-#                            own script, with its libraries over bookworm's SDL 2 on a 640 x 480
-#                            X screen (ports/portmaster/play.sh). Part of `make test`.
+#                            (ports/portmaster/check.sh, PortMaster's reviewers' rules), breaks
+#                            it one rule at a time, each of which the check must fail
+#                            (ports/portmaster/broken.sh), and plays the port, started by its own
+#                            script, with its libraries over bookworm's SDL 2 on X screens of
+#                            480 x 320, 640 x 480, 720 x 720, 1280 x 720 and 1920 x 1152
+#                            (ports/portmaster/play.sh). Part of `make test`.
 #   make package-portmaster  bubblegrid.zip here, and the port's folder for a submission in
 #                            build-portmaster-package/portmaster/bubblegrid/, built against the SDK in
 #                            PORTMASTER_SDK (make or environment variable; build-portmaster-package/
 #                            starts afresh when it changes); without one, against the stand-in.
-# The stand-in proves the aarch64 code, the glibc the port's files need, and the port's shape;
-# it cannot prove KMSDRM, a firmware's own SDL 2 and audio, or gptokeyb.
+# The stand-in proves the aarch64 code, the glibc and libstdc++ the port's files need, and the
+# port's shape; it cannot prove KMSDRM, a firmware's own SDL 2 and audio, or gptokeyb.
 
 # Rules here must not take over the default goal of the Makefile that includes this file.
 portmaster_default_goal := $(.DEFAULT_GOAL)
@@ -50,14 +52,7 @@ test-portmaster: test-portmaster-sdk-errors build
 	cmake --build build-portmaster -j $(JOBS)
 	cd build-portmaster && $(HEADLESS) $(CTEST)
 	cmake --build build-portmaster --target portmaster-check
-	@tools=$$(ports/portmaster/sdk.sh)/bin/aarch64-linux-gnu- && \
-	if out=$$(ports/portmaster/check.sh --glibc-ceiling 2.16 --tools "$$tools" build-portmaster/bubblegrid.zip); then \
-	  echo "test-portmaster: the check passed a port that needs glibc 2.17 under a ceiling of 2.16"; exit 1; \
-	fi; \
-	if ! echo "$$out" | grep -q 'FAIL: bubblegrid.aarch64 needs glibc 2.17, above the ceiling 2.16: .*@GLIBC_2.17'; then \
-	  echo "$$out"; echo "test-portmaster: the ceiling's failure does not name the file and its symbols"; exit 1; \
-	fi; \
-	echo "test-portmaster: a ceiling below what the port needs fails the check, naming each file and its symbols"
+	ports/portmaster/broken.sh --tools "$$(ports/portmaster/sdk.sh)/bin/aarch64-linux-gnu-" build-portmaster/bubblegrid.zip
 	ports/portmaster/play.sh --sdk "$$(ports/portmaster/sdk.sh)" --picture build/port-picture \
 	  build-portmaster/bubblegrid.zip build-portmaster/shots
 

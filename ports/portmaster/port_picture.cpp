@@ -1,12 +1,12 @@
 // Reads the board back from a screenshot of another process's game, for the PortMaster stand-in
-// run (ports/portmaster/play.sh): the screen must be the game's 320 x 240 picture at exactly 2x
-// with whole pixels, and every cell must be one the game's own sheets draw (a tile, maybe the
-// selection tile, maybe a bubble, maybe the cursor frame over it), and every score digit a glyph
-// on the top bar, compared pixel by pixel.
-// Usage: port-picture SHOT.ppm  (a binary PPM of the 640 x 480 screen, as `import` writes it)
-// Prints "cursor N", "board" with 70 colours (0 empty), "selected" with 70 flags, "group" with
-// the flags of the cursor cell's group, and "score" with its seven digits; exits 1 with the
-// reason when the picture is not so.
+// run (ports/portmaster/play.sh): the screen must be the game's 320 x 240 picture at the largest
+// whole multiple that fits it, centred on black, with whole pixels, and every cell must be one
+// the game's own sheets draw (a tile, maybe the selection tile, maybe a bubble, maybe the cursor
+// frame over it), and every score digit a glyph on the top bar, compared pixel by pixel.
+// Usage: port-picture SHOT.ppm  (a binary PPM of the whole screen, as `import` writes it)
+// Prints "scale N", "place X Y" (the picture's top left corner), "cursor N", "board" with 70
+// colours (0 empty), "selected" with 70 flags, "group" with the flags of the cursor cell's
+// group, and "score" with its seven digits; exits 1 with the reason when the picture is not so.
 #include <SDL.h>
 
 #include <cstdio>
@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "app/app.h"
+#include "platform/screen.h"
 #include "view/view.h"
 
 namespace {
@@ -105,7 +106,7 @@ int Fail(const std::string& why) {
 
 int main(int argc, char** argv) {
   if (argc != 2 || std::strcmp(argv[1], "--help") == 0) {
-    std::printf("usage: port-picture SHOT.ppm  read the board from a 640 x 480 screenshot\n");
+    std::printf("usage: port-picture SHOT.ppm  read the board from a screenshot of the whole screen\n");
     return argc == 2 ? 0 : 2;
   }
   Picture shot;
@@ -113,11 +114,28 @@ int main(int argc, char** argv) {
     std::printf("port-picture: %s is no binary PPM\n", argv[1]);
     return 2;
   }
-  if (shot.w != 640 || shot.h != 480) {
-    std::printf("port-picture: the screen is %d x %d, not 640 x 480\n", shot.w, shot.h);
+  if (shot.w < 320 || shot.h < 240) {
+    std::printf("port-picture: the screen is %d x %d, smaller than the picture\n", shot.w, shot.h);
     return 1;
   }
-  // Whole pixels: every 2 x 2 block of the screen is one colour.
+  // Where the picture must be: the largest whole multiple, centred.
+  const int scale = FitScale(shot.w, shot.h);
+  const int left = (shot.w - 320 * scale) / 2, top = (shot.h - 240 * scale) / 2;
+  // Black around it.
+  int lit = 0;
+  for (int y = 0; y < shot.h; ++y) {
+    for (int x = 0; x < shot.w; ++x) {
+      const bool inside = x >= left && y >= top && x < left + 320 * scale && y < top + 240 * scale;
+      const unsigned char* p = shot.At(x, y);
+      lit += !inside && (p[0] | p[1] | p[2]) != 0;
+    }
+  }
+  if (lit != 0) {
+    std::printf("port-picture: %d pixels of the border around the %dx picture at (%d, %d) are not black\n", lit,
+                scale, left, top);
+    return 1;
+  }
+  // Whole pixels: every scale x scale block of the picture is one colour.
   int blurred = 0;
   Picture small;
   small.w = 320;
@@ -125,16 +143,20 @@ int main(int argc, char** argv) {
   small.rgb.resize(3 * 320 * 240);
   for (int y = 0; y < 240; ++y) {
     for (int x = 0; x < 320; ++x) {
-      const unsigned char* p = shot.At(2 * x, 2 * y);
-      if (std::memcmp(p, shot.At(2 * x + 1, 2 * y), 3) != 0 || std::memcmp(p, shot.At(2 * x, 2 * y + 1), 3) != 0 ||
-          std::memcmp(p, shot.At(2 * x + 1, 2 * y + 1), 3) != 0) {
-        ++blurred;
+      const unsigned char* p = shot.At(left + scale * x, top + scale * y);
+      bool one = true;
+      for (int j = 0; j < scale && one; ++j) {
+        for (int i = 0; i < scale && one; ++i) {
+          one = std::memcmp(p, shot.At(left + scale * x + i, top + scale * y + j), 3) == 0;
+        }
       }
+      blurred += one ? 0 : 1;
       std::memcpy(&small.rgb[3 * (y * 320 + x)], p, 3);
     }
   }
   if (blurred != 0) {
-    std::printf("port-picture: %d of the 76800 2 x 2 blocks are not one colour: not a whole-pixel 2x scale\n", blurred);
+    std::printf("port-picture: %d of the 76800 %d x %d blocks are not one colour: not a whole-pixel %dx scale\n",
+                blurred, scale, scale, scale);
     return 1;
   }
 
@@ -208,8 +230,8 @@ int main(int argc, char** argv) {
     }
     score += static_cast<char>('0' + d);
   }
-  std::printf("cursor %d\nboard %s\nselected %s\ngroup %s\nscore %s\n", cursor, board.c_str(),
-              sel.c_str(), grp.c_str(), score.c_str());
+  std::printf("scale %d\nplace %d %d\ncursor %d\nboard %s\nselected %s\ngroup %s\nscore %s\n", scale, left,
+              top, cursor, board.c_str(), sel.c_str(), grp.c_str(), score.c_str());
   SDL_Quit();
   return 0;
 }

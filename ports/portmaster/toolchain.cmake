@@ -8,7 +8,8 @@
 #   ${PORTMASTER_SDK}/bin/aarch64-linux-gnu-gcc, g++, strip, readelf, objdump, ...
 #       the cross compiler and binutils, building against the sysroot by default
 #   ${PORTMASTER_SDK}/sysroot  glibc, SDL 1.2 and SDL_mixer 1.2 headers, libraries and pkg-config
-#       files with prefix /usr; its glibc is the oldest the port runs on
+#       files with prefix /usr; its glibc is the oldest the port runs on, and its libstdc++.so.6,
+#       if it has one, the one the game links against
 #   ${PORTMASTER_SDK}/port-libs  what the port bundles: libSDL-1.2.so.0 (sdl12-compat),
 #       libSDL_mixer-1.2.so.0, and their licences in licenses/
 #
@@ -20,7 +21,7 @@
 #   PORTMASTER_EMULATOR          a qemu-user program (qemu-aarch64) that runs what the SDK builds
 #                                on this machine, with the sysroot as its library root, for the
 #                                tests; empty (the default): the tests are left out.
-# libstdc++ is linked in: the firmwares' own differ in age, and the port ships no copy.
+# libstdc++ is the firmware's, linked dynamically, and the port ships no copy.
 
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR aarch64)
@@ -69,10 +70,21 @@ set(handheld_prefix "")
 set(handheld_emulator "${PORTMASTER_EMULATOR}")
 include("${CMAKE_CURRENT_LIST_DIR}/../common/handheld-target.cmake")
 
-# -static-libgcc would pull in a symbol of the compiler's newer glibc; libgcc_s is on every device.
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-static-libstdc++")
-# The stand-in SDK's compiler is newer than its sysroot's glibc: its static libstdc++ wants a few
-# glibc 2.32+ symbols that GoogleTest reaches and the game does not (ports/portmaster/sdk.sh).
+# libstdc++ and libgcc_s are the firmware's, as PortMaster's ports take them: the game needs
+# nothing of libstdc++ newer than the oldest firmware has (ports/portmaster/check.sh measures it).
+# It links against the sysroot's libstdc++.so.6 where the sysroot has one but no libstdc++.so:
+# the compiler's own may need a newer glibc than the sysroot's (the stand-in's is bookworm's).
+set(pm_cxx "${pm_sysroot}/usr/lib/aarch64-linux-gnu/libstdc++")
+if(EXISTS "${pm_cxx}.so.6" AND NOT EXISTS "${pm_cxx}.so")
+  file(MAKE_DIRECTORY "${CMAKE_BINARY_DIR}/sysroot-libstdc++")
+  file(CREATE_LINK "${pm_cxx}.so.6" "${CMAKE_BINARY_DIR}/sysroot-libstdc++/libstdc++.so" SYMBOLIC)
+  set(CMAKE_EXE_LINKER_FLAGS_INIT "-L${CMAKE_BINARY_DIR}/sysroot-libstdc++")
+endif()
+# The test programs are C++17 from a compiler newer than the sysroot's libstdc++, and run only
+# here: they link it in.
+set(BUBBLEGRID_TEST_LINK_OPTIONS -static-libstdc++)
+# That static libstdc++ wants a few glibc 2.32+ symbols, which GoogleTest reaches
+# (ports/portmaster/sdk.sh).
 if(EXISTS "${PORTMASTER_SDK}/test-compat.o")
   set(BUBBLEGRID_TEST_LIBRARIES "${PORTMASTER_SDK}/test-compat.o")
 endif()

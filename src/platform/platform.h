@@ -40,6 +40,8 @@ struct Platform {
   Uint8 fullScreenMode;    // 1: the unscaled screen is a full-screen video mode; 0: a window
   Uint8 windowKeys;        // WindowKeys bits: the keys that switch full screen (desktop only)
   Uint8 padLayout;         // a PadLayout, for a desktop pad
+  Uint8 fitScreen;         // 1: on a full screen of another size than 320 x 240 the picture is
+                           // the largest whole multiple that fits, centred on black
 };
 
 extern const Platform kPlatform;

@@ -1,7 +1,8 @@
 // The screen and the scaled window. Classic SDL 1.2 does not scale, and a 320 x 240 full-screen
 // mode is one that today's displays lack; so where the record asks for it the game draws on a
 // surface of its own exactly as everywhere, and each present copies it, nearest neighbour, into
-// a window at the largest whole scale the desktop has room for.
+// a window at the largest whole scale the desktop has room for. A handheld whose screen is not
+// 320 x 240 gets the same copy in a full-screen mode of the screen's own size.
 #include "platform/screen.h"
 
 #include <stdlib.h>
@@ -22,6 +23,7 @@ int desktopW = 0;             // the desktop's size, read before the first video
 int desktopH = 0;
 Uint8 windowScale = 1;  // the scale of the picture in a window
 Uint8 full = 0;         // 1: full screen at the desktop's size
+Uint8 fitted = 0;       // 1: the handheld's full-screen mode at its screen's size, for good
 ScreenPlace place = {0, 0, 0};
 int windowDepth = 0;        // the depth asked of the window; 0: the desktop's
 Uint32* windowPixel = NULL;  // each screen pixel value as the window's, where the formats differ
@@ -62,10 +64,17 @@ bool SetMode() {
   Uint32 flags = SDL_SWSURFACE;
   if (full != 0) {
     // A window without a frame over the whole desktop: no mode change, the desktop's own size.
-    // A desktop smaller than the picture shows it at 1 x, cut by the screen's edges.
-    w = desktopW > kWidth ? desktopW : kWidth;
-    h = desktopH > kHeight ? desktopH : kHeight;
-    flags |= SDL_NOFRAME;
+    // A desktop smaller than the picture shows it at 1 x, cut by the screen's edges. A handheld
+    // gets its full-screen mode of the screen's own size, whatever it is; the copy cuts there.
+    if (fitted != 0) {
+      w = desktopW;
+      h = desktopH;
+      flags |= SDL_FULLSCREEN;
+    } else {
+      w = desktopW > kWidth ? desktopW : kWidth;
+      h = desktopH > kHeight ? desktopH : kHeight;
+      flags |= SDL_NOFRAME;
+    }
   }
   // The desktop's own depth spares the system a conversion of every present; a depth the copy
   // does not write is asked for as 16 bits, which SDL converts.
@@ -87,13 +96,13 @@ bool SetMode() {
   return true;
 }
 
-// One row of the picture, each pixel repeated scale times, into a row of the window: the same
-// values where the formats are the same, else through the table.
-void ScaleRow(const Uint16* from, Uint8* to) {
+// count pixels of a row of the picture, each repeated scale times, into a row of the window:
+// the same values where the formats are the same, else through the table.
+void ScaleRow(const Uint16* from, Uint8* to, int count) {
   const Uint8 scale = place.scale;
   if (windowPixel == NULL || window->format->BytesPerPixel == 2) {
     Uint16* out = reinterpret_cast<Uint16*>(to);
-    for (int x = 0; x < kWidth; ++x) {
+    for (int x = 0; x < count; ++x) {
       const Uint16 pixel =
           windowPixel == NULL ? from[x] : static_cast<Uint16>(windowPixel[from[x]]);
       for (int i = 0; i < scale; ++i) {
@@ -103,7 +112,7 @@ void ScaleRow(const Uint16* from, Uint8* to) {
     return;
   }
   Uint32* out = reinterpret_cast<Uint32*>(to);
-  for (int x = 0; x < kWidth; ++x) {
+  for (int x = 0; x < count; ++x) {
     const Uint32 pixel = windowPixel[from[x]];
     for (int i = 0; i < scale; ++i) {
       *out++ = pixel;
@@ -123,6 +132,15 @@ bool PicturePoint(Uint16& x, Uint16& y) {
   return true;
 }
 
+// The surface the game draws on, made once.
+bool MakePicture() {
+  if (picture == NULL) {
+    // The game's own pixel values are 5:6:5.
+    picture = SDL_CreateRGBSurface(SDL_SWSURFACE, kWidth, kHeight, 16, 0xF800, 0x07E0, 0x001F, 0);
+  }
+  return picture != NULL;
+}
+
 }  // namespace
 
 Uint8 FitScale(int w, int h) {
@@ -134,18 +152,15 @@ Uint8 FitScale(int w, int h) {
 }
 
 SDL_Surface* OpenScaledScreen(int areaW, int areaH, int deskW, int deskH, int depth) {
-  if (picture == NULL) {
-    // The game's own pixel values are 5:6:5.
-    picture = SDL_CreateRGBSurface(SDL_SWSURFACE, kWidth, kHeight, 16, 0xF800, 0x07E0, 0x001F, 0);
-    if (picture == NULL) {
-      return NULL;
-    }
+  if (!MakePicture()) {
+    return NULL;
   }
   desktopW = deskW;
   desktopH = deskH;
   windowScale = FitScale(areaW, areaH);
   windowDepth = depth;
   full = 0;
+  fitted = 0;
   window = NULL;
   place.scale = 0;
   if (!SetMode()) {
@@ -154,8 +169,36 @@ SDL_Surface* OpenScaledScreen(int areaW, int areaH, int deskW, int deskH, int de
   return picture;
 }
 
+SDL_Surface* OpenFittedScreen(int screenW, int screenH) {
+  if (!MakePicture()) {
+    return NULL;
+  }
+  desktopW = screenW;
+  desktopH = screenH;
+  windowDepth = 16;
+  full = 1;
+  fitted = 1;
+  window = NULL;
+  place.scale = 0;
+  if (!SetMode()) {
+    fitted = 0;
+    return NULL;
+  }
+  return picture;
+}
+
 SDL_Surface* OpenScreen() {
   if (kPlatform.scaledWindow == 0) {
+    // Only before the first video mode is this the screen's own size; a driver that tells none
+    // (the dummy one) gets the plain mode.
+    const SDL_VideoInfo* info = kPlatform.fitScreen != 0 ? SDL_GetVideoInfo() : NULL;
+    if (info != NULL && info->current_w > 0 && info->current_h > 0 &&
+        (info->current_w != kWidth || info->current_h != kHeight)) {
+      SDL_Surface* fit = OpenFittedScreen(info->current_w, info->current_h);
+      if (fit != NULL) {
+        return fit;
+      }
+    }
     return SDL_SetVideoMode(kWidth, kHeight, 16,
                             kPlatform.fullScreenMode != 0 ? SDL_FULLSCREEN : SDL_SWSURFACE);
   }
@@ -195,28 +238,38 @@ void ShowScreen() {
     return;
   }
   SDL_LockSurface(picture);
-  const int rowBytes = kWidth * place.scale * window->format->BytesPerPixel;
-  Uint8* top = static_cast<Uint8*>(window->pixels) + place.y * window->pitch +
-               place.x * window->format->BytesPerPixel;
-  for (int y = 0; y < kHeight; ++y) {
-    const Uint16* from =
-        reinterpret_cast<const Uint16*>(static_cast<const Uint8*>(picture->pixels) + y * picture->pitch);
-    Uint8* first = top + y * place.scale * window->pitch;
-    ScaleRow(from, first);
+  // A screen smaller than the picture (at 1x then) shows its middle, cut evenly on both sides.
+  const int cutX = place.x < 0 ? -place.x : 0;
+  const int cutY = place.y < 0 ? -place.y : 0;
+  const int left = place.x < 0 ? 0 : place.x;
+  const int top = place.y < 0 ? 0 : place.y;
+  int columns = (window->w - left) / place.scale;
+  int rows = (window->h - top) / place.scale;
+  columns = columns < kWidth - cutX ? columns : kWidth - cutX;
+  rows = rows < kHeight - cutY ? rows : kHeight - cutY;
+  const int rowBytes = columns * place.scale * window->format->BytesPerPixel;
+  Uint8* corner = static_cast<Uint8*>(window->pixels) + top * window->pitch +
+                  left * window->format->BytesPerPixel;
+  for (int y = 0; y < rows; ++y) {
+    const Uint16* from = reinterpret_cast<const Uint16*>(
+                             static_cast<const Uint8*>(picture->pixels) + (cutY + y) * picture->pitch) +
+                         cutX;
+    Uint8* first = corner + y * place.scale * window->pitch;
+    ScaleRow(from, first, columns);
     for (int i = 1; i < place.scale; ++i) {
       memcpy(first + i * window->pitch, first, rowBytes);
     }
   }
   SDL_UnlockSurface(picture);
   SDL_UnlockSurface(window);
-  SDL_Rect shown = {place.x, place.y, static_cast<Uint16>(kWidth * place.scale),
-                    static_cast<Uint16>(kHeight * place.scale)};
+  SDL_Rect shown = {static_cast<Sint16>(left), static_cast<Sint16>(top),
+                    static_cast<Uint16>(columns * place.scale), static_cast<Uint16>(rows * place.scale)};
   // The plural call: the screen's own present is the one that SDL_UpdateRect is for.
   SDL_UpdateRects(window, 1, &shown);
 }
 
 bool SwitchScreen() {
-  if (window == NULL) {
+  if (window == NULL || fitted != 0) {
     return false;
   }
   full = static_cast<Uint8>(1 - full);

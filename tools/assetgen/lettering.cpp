@@ -25,6 +25,16 @@ Glyph menuGlyph(char c) {
       p.move(4.2, 5).line(4.2, 0);
       g.advance = 4.2;
       break;
+    case 'b':
+      p.move(0, 7).line(0, 0).lift();
+      p.arc(2.1, 2.5, 2.1, 2.5, 0, 360);
+      g.advance = 4.2;
+      break;
+    case 'd':
+      p.arc(2.1, 2.5, 2.1, 2.5, 0, 360).lift();
+      p.move(4.2, 7).line(4.2, 0);
+      g.advance = 4.2;
+      break;
     case 'e':
       p.move(0.1, 2.6).line(4.2, 2.6).arc(2.15, 2.5, 2.05, 2.5, 3, 318);
       g.advance = 4.2;
@@ -37,6 +47,10 @@ Glyph menuGlyph(char c) {
     case 'i':
       p.move(0, 0).line(0, 5).lift();
       p.dot(0, 6.9);
+      g.advance = 0;
+      break;
+    case 'l':
+      p.move(0, 7).line(0, 0);
       g.advance = 0;
       break;
     case 'm':
@@ -59,6 +73,11 @@ Glyph menuGlyph(char c) {
       p.arc(2.1, 2.5, 2.1, 2.5, 0, 360);
       g.advance = 4.2;
       break;
+    case 'r':
+      p.move(0, 0).line(0, 5).lift();
+      p.move(0, 3.1).arc(2.3, 3.1, 2.3, 1.9, 180, 60);
+      g.advance = 3.0;
+      break;
     case 't':
       p.move(1.0, 6.6).line(1.0, 1.2).arc(2.3, 1.2, 1.3, 1.2, 180, 270).line(2.7, 0).lift();
       p.move(0, 5).line(2.6, 5);
@@ -78,6 +97,12 @@ Glyph menuGlyph(char c) {
       break;
   }
   return g;
+}
+
+Rgb menuInk(double d, double core, double t) {
+  if (d > core) return Rgb{58, 26, 8};
+  const Rgb yellow{255, 236, 72}, orange{255, 150, 30}, red{214, 36, 18};
+  return t < 0.5 ? mix(yellow, orange, t / 0.5) : mix(orange, red, clamp01((t - 0.5) / 0.5));
 }
 
 std::vector<Seg> layoutMenu(const std::string& text, double ox, double baseline, double scale,

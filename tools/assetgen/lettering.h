@@ -6,12 +6,19 @@
 #include <string>
 #include <vector>
 
+#include "canvas.h"
 #include "strokes.h"
 
 namespace assetgen {
 
-// A menu letter. Units: baseline 0, x-height 5, cap height 7; unknown letters are a space.
+// A menu letter (the menu's own, and the rest of the game's name for the cover). Units:
+// baseline 0, x-height 5, cap height 7; unknown letters are a space.
 Glyph menuGlyph(char c);
+
+// The menu's ink at distance d from a letter's centre line, within its outline: inside the core,
+// yellow at the letters' top (t = 0) to red at their baseline (t = 1); beyond it, the brown
+// outline.
+Rgb menuInk(double d, double core, double t);
 
 // Lays out a menu string from (ox, baseline) in pixels; reports the width in units.
 std::vector<Seg> layoutMenu(const std::string& text, double ox, double baseline, double scale,

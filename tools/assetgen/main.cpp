@@ -8,7 +8,8 @@
 // only against a dark colour belonging to the object itself, never against the key, so no
 // greenish fringe can appear on screen. The desktop icons, which the game does not embed, are
 // PNGs with a real alpha channel instead, and so is the ICO of the Windows executable's icon
-// resource; the window icon it does embed is keyed like a sheet.
+// resource; the window icon it does embed is keyed like a sheet. The PortMaster port's cover is
+// an opaque PNG composed from the sheets.
 
 #include <cstdio>
 #include <cstring>
@@ -17,6 +18,7 @@
 
 #include "bmp.h"
 #include "bytes.h"
+#include "cover.h"
 #include "ico.h"
 #include "icons.h"
 #include "png.h"
@@ -35,6 +37,7 @@ void usage(std::FILE* to) {
                "  digit.bmp kelm.bmp image.bmp bubble.bmp menu.bmp icon.bmp\n"
                "  choice.wav pung.wav un.wav\n"
                "  icon-32.png icon-48.png icon-64.png icon-128.png icon-192.png icon-512.png icon.ico\n"
+               "  cover.png\n"
                "The output depends on nothing but this program, so it can be compared\n"
                "byte for byte with the committed assets.\n");
 }
@@ -75,6 +78,8 @@ int main(int argc, char** argv) {
       {"icon-512.png", 0, [] { return encodePng(drawIcon(512), Effort::kCheapest); }},
       // The Windows executable's icon resource.
       {"icon.ico", 0, [] { return encodeIco({drawIcon(16), drawIcon(32), drawIcon(48), drawIcon(256)}); }},
+      // PortMaster's cover for the port, which its reviewers want under 100 KB.
+      {"cover.png", 0, [] { return encodePng(drawCover()); }},
   };
   for (const Out& o : outs) {
     const Bytes b = o.make();

@@ -88,12 +88,7 @@ Image drawMenu() {
           const Rgb under = panel.at(x, y);
           img.set(half * kPanel + x, y, supersample(x, y, 5, [&](double sx, double sy) {
             const double d = strokeDistance(segs, sx, sy);
-            if (d <= kCore) {
-              const double t = clamp01((sy - top) / (bottom - top));
-              const Rgb yellow{255, 236, 72}, orange{255, 150, 30}, red{214, 36, 18};
-              return t < 0.5 ? mix(yellow, orange, t / 0.5) : mix(orange, red, clamp01((t - 0.5) / 0.5));
-            }
-            if (d <= kCore + kOutline) return Rgb{58, 26, 8};
+            if (d <= kCore + kOutline) return menuInk(d, kCore, clamp01((sy - top) / (bottom - top)));
             if (half == 0) return under;
             // highlighted look: a pale glow hugging the outline
             const double g = std::exp(-std::pow((d - kCore - kOutline) / 3.0, 2.0));
