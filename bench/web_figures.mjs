@@ -1,6 +1,10 @@
 // What a player of the browser build notices, measured in Debian's headless chromium from a
-// loopback server: how long after navigation the first board is on the canvas, and how busy the
-// page's main thread is while nothing happens. The page weight is ports/web/check.sh's.
+// loopback server: how long after navigation the first board is on the canvas; how busy the
+// page's main thread is while nothing happens, in each state a player's page is in: untouched
+// (its audio context waits for a gesture), after a click that played a sound (the context
+// runs), and after the page was hidden and shown again; and how long after the tick's present
+// the sound it played reaches the destination, the first sound after those rests. The page
+// weight is ports/web/check.sh's.
 //
 //   node bench/web_figures.mjs ZIP NPMDIR [RUNS] [BASELINE_ZIP]
 // NPMDIR holds node_modules with puppeteer-core. With BASELINE_ZIP (another build's zip, say the
@@ -11,6 +15,7 @@ import {createRequire} from 'node:module';
 import os from 'node:os';
 import path from 'node:path';
 
+import {cellMiddle, earInPage, earReadInPage, findPair, readPicture, screenshot, waitForBoard} from '../tests/web/game_page.mjs';
 import {serve} from '../tests/web/serve.mjs';
 
 const [zip, npmDir, runsArg, baselineZip] = process.argv.slice(2);
@@ -51,6 +56,26 @@ function watchFirstBoard() {
   requestAnimationFrame(look);
 }
 
+// In the page: the audio context's time at each present of the canvas.
+function watchPresents() {
+  window.__presents = [];
+  const put = CanvasRenderingContext2D.prototype.putImageData;
+  CanvasRenderingContext2D.prototype.putImageData = function (...args) {
+    const game = document.getElementById('game');
+    const sdl = game && game.module && game.module.SDL2;
+    if (sdl && sdl.audioContext && window.__presents.length < 1000) window.__presents.push(sdl.audioContext.currentTime);
+    return put.apply(this, args);
+  };
+}
+
+// The main thread's busy share over idleSeconds, in per cent.
+async function busyShare(page) {
+  const before = await page.metrics();
+  await sleep(idleSeconds * 1000);
+  const after = await page.metrics();
+  return (100 * (after.TaskDuration - before.TaskDuration)) / (after.Timestamp - before.Timestamp);
+}
+
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 
 async function main() {
@@ -63,7 +88,9 @@ async function main() {
   const browser = await puppeteer.launch({executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
     headless: true, args});
   const first = builds.map(() => []);
-  const busy = builds.map(() => []);
+  const states = ['untouched', 'after a sound', 'after hidden and shown'];
+  const busy = states.map(() => builds.map(() => []));
+  const wake = builds.map(() => []);
   try {
     for (let turn = 0; turn < runs * builds.length; turn++) {
       const run = turn % builds.length;
@@ -71,14 +98,41 @@ async function main() {
       const page = await context.newPage();
       await page.setViewport({width: 1280, height: 800, deviceScaleFactor: 1});
       await page.evaluateOnNewDocument(watchFirstBoard);
+      await page.evaluateOnNewDocument(watchPresents);
       await page.goto(url(run));
       for (let i = 0; i < 100 && !(await page.evaluate(() => window.__firstBoard)); i++) await sleep(50);
       first[run].push(await page.evaluate(() => window.__firstBoard));
       await sleep(2000);
-      const before = await page.metrics();
-      await sleep(idleSeconds * 1000);
-      const after = await page.metrics();
-      busy[run].push((100 * (after.TaskDuration - before.TaskDuration)) / (after.Timestamp - before.Timestamp));
+      busy[0][run].push(await busyShare(page));
+
+      // A click that selects a pair: the first gesture, so the context runs from here on, and
+      // the select sound.
+      const seen = await waitForBoard(page, 'bench');
+      const pair = findPair(seen.picture);
+      if (!pair) throw new Error('no pair on the board');
+      const [x, y] = cellMiddle(seen.place, pair[0]);
+      await page.mouse.click(x, y);
+      await sleep(3000);
+      busy[1][run].push(await busyShare(page));
+
+      // Another tab in front for 3 s, then this one again.
+      const other = await context.newPage();
+      await other.bringToFront();
+      await sleep(3000);
+      await page.bringToFront();
+      await other.close();
+      await sleep(3000);
+      busy[2][run].push(await busyShare(page));
+
+      // The pair popped, from the rest: the pop sound's first sample at the destination, after
+      // the present of the run that played it.
+      await page.evaluate(earInPage, false);
+      await page.evaluate(() => { window.__presents = []; });
+      await page.mouse.click(x, y);
+      await sleep(800);
+      const heard = await page.evaluate(earReadInPage, true);
+      const presented = await page.evaluate(() => window.__presents[0]);
+      if (heard.sounds.length && presented !== undefined) wake[run].push(1000 * (heard.sounds[0].onset - presented));
       await context.close();
     }
   } finally {
@@ -89,9 +143,12 @@ async function main() {
   const range = (values, digits) => `${median(values).toFixed(digits)} (${Math.min(...values).toFixed(digits)}` +
     `-${Math.max(...values).toFixed(digits)})`;
   console.log(`median (range) of ${runs} runs each`);
-  console.log(`${''.padEnd(40)}${builds.map(([name]) => name.padStart(22)).join('')}`);
-  console.log(`${'first board after navigation, ms'.padEnd(40)}${first.map((v) => range(v, 0).padStart(22)).join('')}`);
-  console.log(`${`idle main thread busy over ${idleSeconds} s, %`.padEnd(40)}${busy.map((v) => range(v, 2).padStart(22)).join('')}`);
+  console.log(`${''.padEnd(52)}${builds.map(([name]) => name.padStart(22)).join('')}`);
+  const row = (label, values, digits) => console.log(`${label.padEnd(52)}${values.map((v) =>
+    (v.length ? range(v, digits) : 'none').padStart(22)).join('')}`);
+  row('first board after navigation, ms', first, 0);
+  for (const [i, state] of states.entries()) row(`idle main thread busy, ${state}, %`, busy[i], 2);
+  row('a sound from the rest: present to first sample, ms', wake, 1);
 }
 
 main().catch((error) => {

@@ -273,5 +273,7 @@ int main(int argc, char** argv) {
   const int result = RUN_ALL_TESTS();
   WaitTickIdle();
   SDL_Quit();
-  return result;
+  // Not a return: under node, once a test has slept through asyncify, the runtime ends with
+  // status 0 whatever main returns, and ctest would pass a failed test.
+  std::exit(result);
 }

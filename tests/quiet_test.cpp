@@ -197,13 +197,20 @@ bool RestsSoon() {
   return SoundResting();
 }
 
+// The sound rests after two runs of the tick with nothing playing: a device that stops (the
+// page's) waits for the second, the mixer's thread rests in its next period after the first.
+bool RestsAfterTwoQuietRuns() {
+  TimedRun();
+  TimedRun();
+  return RestsSoon();
+}
+
 TEST_F(Quiet, EverySoundOfAPlayedGameIsMixedWholeAndTheDeviceSleepsAfterTheLast) {
   SleepWhenSilent(true);
   Mix_SetPostMix(CountPeriod, nullptr);
   SetSoundHook(OnSound);
   DrawBubble();
-  TimedRun();
-  EXPECT_TRUE(RestsSoon()) << "silent from the start";
+  EXPECT_TRUE(RestsAfterTwoQuietRuns()) << "silent from the start";
 
   // Select and pop, select and cancel, select and cancel in one run: sounds alone, from a
   // sleeping device, and sounds on top of each other.
@@ -231,6 +238,7 @@ TEST_F(Quiet, EverySoundOfAPlayedGameIsMixedWholeAndTheDeviceSleepsAfterTheLast)
     }
     TimedRun();
     TimedRun();
+    TimedRun();
   };
   act({kB}, 2);      // select, then pop
   act({kB}, 1);      // select...
@@ -246,14 +254,14 @@ TEST_F(Quiet, EverySoundOfAPlayedGameIsMixedWholeAndTheDeviceSleepsAfterTheLast)
   for (int wait = 0; wait < 50 && !AllEnded(); ++wait) {
     SDL_Delay(20);
   }
-  TimedRun();
+  const bool rests = RestsAfterTwoQuietRuns();
   for (int i = 0; i < started; ++i) {
     EXPECT_TRUE(heard[i].ended) << "sound " << i << " ended";
     EXPECT_EQ(heard[i].mixed, heard[i].length) << "sound " << i << " was mixed whole";
     EXPECT_LE(heard[i].periodsAtFirstMix - static_cast<std::int32_t>(heard[i].periodsAtStart), 1)
         << "sound " << i << " waited at most one mixer period";
   }
-  EXPECT_TRUE(RestsSoon()) << "asleep after the last sound";
+  EXPECT_TRUE(rests) << "asleep after the last sound";
   const std::uint32_t asleep = periods;
   SDL_Delay(100);
   EXPECT_EQ(periods, asleep) << "a sleeping device mixes nothing";
@@ -275,6 +283,7 @@ TEST(QuietStartUp, FollowsThePlatform) {
   PresentScreen();
   EXPECT_EQ(Presents().size(), kPlatform.skipSamePresents != 0 ? 1u : 2u) << kPlatform.name;
   Mix_HaltChannel(-1);
+  QuietSound();  // two runs of the tick with nothing playing
   QuietSound();
   EXPECT_EQ(RestsSoon(), kPlatform.silentSoundRests != 0) << kPlatform.name;
   SkipSamePresents(false);

@@ -47,12 +47,23 @@ if (typeof AudioContext === 'undefined') {
     createScriptProcessor(frames, inputs, channels) {
       const data = [];
       for (let c = 0; c < channels; c++) data.push(new Float32Array(frames));
-      const node = {onaudioprocess: null, connect() {}, disconnect() { clearInterval(timer); }};
       const buffer = {numberOfChannels: channels, getChannelData: (c) => data[c]};
-      const timer = setInterval(() => {
-        if (node.onaudioprocess) node.onaudioprocess({outputBuffer: buffer});
-      }, (frames * 1000) / this.sampleRate);
-      timer.unref();  // a program that has ended does not wait for its sound
+      // Called at a device's pace while connected to the graph, as the browser's node is.
+      let timer = null;
+      const node = {
+        onaudioprocess: null,
+        connect: () => {
+          if (timer !== null) return;
+          timer = setInterval(() => {
+            if (node.onaudioprocess) node.onaudioprocess({outputBuffer: buffer});
+          }, (frames * 1000) / this.sampleRate);
+          timer.unref();  // a program that has ended does not wait for its sound
+        },
+        disconnect: () => {
+          clearInterval(timer);
+          timer = null;
+        },
+      };
       return node;
     }
   };

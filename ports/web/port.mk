@@ -15,7 +15,8 @@
 #                     Part of `make test`.
 #   make package-web  bubblegrid-VERSION-web.zip here, built in build-web/ (which starts afresh
 #                     when the SDK's folder changes).
-#   make bench-web    the first board after navigation and the idle page's busy share.
+#   make bench-web    the first board after navigation, the idle page's busy share untouched, after
+#                     a sound and after hidden and shown, and a sound's wake from the rest.
 # node proves the game's code and the suite as wasm; chromium proves the page, its input, sound
 # and offline start, and the page in a game site's frame; Firefox and WebKitGTK the page's game
 # in Gecko and WebKit. None is Safari on an iPhone, a real phone's touch or a real pad
@@ -25,7 +26,7 @@
 web_default_goal := $(.DEFAULT_GOAL)
 
 WEB_PACKAGES := emscripten binaryen dpkg-dev autotools-dev debian-archive-keyring googletest \
-  unzip chromium firefox-esr webkit2gtk-driver xvfb
+  unzip chromium firefox-esr webkit2gtk-driver xvfb pulseaudio
 TEST_PACKAGES += $(WEB_PACKAGES)
 TEST_RUNS += test-web
 
@@ -69,7 +70,8 @@ test-web: test-web-sdk-errors web-configure
 	node tests/web/pad_test.mjs build-web/bubblegrid-*-web.zip build-web/browser
 
 # What a player notices, beside the page weight web-check prints: the first board after
-# navigation and the idle main thread's busy share (bench/web_figures.mjs), side by side with
+# navigation, the idle main thread's busy share in each state a player's page is in, and how
+# soon a sound from the rest reaches the destination (bench/web_figures.mjs), side by side with
 # another build's zip where WEB_BASELINE names one. Not part of `make test`.
 bench-web: web-configure
 	cmake --build build-web -j $(JOBS) --target web-check

@@ -126,6 +126,10 @@ void StartButton() {
 }
 
 bool HandleEvent(const SDL_Event& event) {
+  if (event.type == SDL_JOYBUTTONDOWN || event.type == SDL_KEYDOWN ||
+      event.type == SDL_MOUSEBUTTONDOWN) {
+    WakeSound();  // the press may play a sound in the next run
+  }
   SDL_Event button;
   switch (event.type) {
     case SDL_JOYBUTTONDOWN:

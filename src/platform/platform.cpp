@@ -35,11 +35,11 @@ const Platform kPlatform = {"windows", 10, kDesktopKeys, 1, 0, 1, 1, 1, 0, 1, 1,
 // A page in a browser. The page runs the loop's passes itself, between its own tasks, where the
 // tick's timer and the input events run too (the nap serves only the test programs, which run
 // the loop of their own under node). The mixer's callback runs on that same thread, so it may
-// never rest in it. The screen is a window, the page's canvas,
-// which the page scales; its full screen is the page's, asked for with Alt+Enter (F11 is the
-// browser's own). A pad comes through the Gamepad API. Nothing takes the page over at the end:
-// the page offers another game.
-const Platform kPlatform = {"web", 10, kDesktopKeys, 1, 0, 1, 1, 0, 0, 1, 0, 0, 0,
+// never rest in it: the page's audio node is stopped instead while no sound plays. The screen
+// is a window, the page's canvas, which the page scales; its full screen is the page's, asked
+// for with Alt+Enter (F11 is the browser's own). A pad comes through the Gamepad API. Nothing
+// takes the page over at the end: the page offers another game.
+const Platform kPlatform = {"web", 10, kDesktopKeys, 1, 0, 1, 1, 1, 0, 1, 0, 0, 0,
                             kAltEnterKey, kStandardPads, 0};
 #else
 const Platform kPlatform = {"desktop", 10, kDesktopKeys, 1, 1, 1, 1, 1, 1, 1, 0, 39, 1,

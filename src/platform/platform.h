@@ -30,7 +30,8 @@ struct Platform {
   Uint8 handOver;      // 1: the exit replaces the process with the console's menu program
   Uint8 desktop;       // 1: a window to switch to, a visible pointer, the desktop library's hints
   Uint8 skipSamePresents;  // 1: a present of the picture already shown is left out
-  Uint8 silentSoundRests;  // 1: the mixer's thread rests while no sound plays
+  Uint8 silentSoundRests;  // 1: the sound rests while no sound plays (the mixer's thread, or
+                           // where it can be stopped, the device: src/platform/audio.h)
   Uint8 waitOnWindow;      // 1: with an X11 or Wayland window and no pad, the loop sleeps until it has news
   Uint8 joystick;          // 1: joystick 0 is opened; 0: none is, so SDL sends no joystick events
   Uint8 scaledWindow;      // 1: the screen is shown scaled by whole pixels in a fitted window

@@ -6,12 +6,21 @@
 // for. It rests holding the device's lock, which SDL gives it for the whole callback and which
 // SDL 2 will not let it give up there, so nothing else may take that lock meanwhile: a sound is
 // handed over to the resting thread, which starts it and mixes it in the same callback.
+//
+// Where the device itself can be stopped and started again at once (the page's audio node,
+// whose callback runs on the page's one thread and so may never wait), it is stopped instead,
+// and the next sound starts it before it plays.
+#include "platform/audio.h"
 #include "platform/lock.h"
 #include "view/view.h"
 
 namespace {
 
 bool soundSleeps = false;  // changed only while the tick is not running
+bool deviceStops = false;  // the rest stops the device rather than resting its thread
+// Where the device stops: on the thread of the tick, which is the device's too.
+bool deviceStopped = false;
+int quietRuns = 0;  // runs of the tick in a row that ended with nothing playing
 SDL_mutex* restLock = NULL;
 SDL_cond* restBell = NULL;    // wakes the resting thread
 SDL_cond* playedBell = NULL;  // tells the tick its sound has started
@@ -44,7 +53,16 @@ void SleepWhenSilent(bool on) {
   if (on == soundSleeps) {
     return;
   }
-  if (on) {
+  if (deviceStops) {
+    if (deviceStopped) {
+      StopSoundDevice(false);
+    }
+    deviceStopped = false;
+    deviceStops = false;
+  } else if (on && SoundDeviceStops()) {
+    deviceStops = true;
+    quietRuns = 0;
+  } else if (on) {
     if (restLock == NULL) {
       restLock = SDL_CreateMutex();
       restBell = SDL_CreateCond();
@@ -63,6 +81,9 @@ void SleepWhenSilent(bool on) {
 }
 
 bool SoundResting() {
+  if (deviceStops) {
+    return deviceStopped;
+  }
   if (restLock == NULL) {
     return false;
   }
@@ -70,8 +91,20 @@ bool SoundResting() {
   return resting;
 }
 
+void WakeSound() {
+  if (deviceStops) {
+    if (deviceStopped) {
+      StopSoundDevice(false);
+      deviceStopped = false;
+    }
+    quietRuns = 0;
+  }
+}
+
 void PlaySound(Mix_Chunk* chunk) {
-  if (soundSleeps) {
+  if (deviceStops) {
+    WakeSound();
+  } else if (soundSleeps) {
     ScopedLock hold(restLock);
     if (resting) {
       handed = chunk;
@@ -87,6 +120,17 @@ void PlaySound(Mix_Chunk* chunk) {
 }
 
 void QuietSound() {
+  if (deviceStops) {
+    // A stopped node plays the last buffers it was handed before it calls again, and SDL keeps
+    // converted samples of its own: a whole run of silence flushes a sound's tail out of both.
+    if (Mix_Playing(-1) != 0) {
+      quietRuns = 0;
+    } else if (!deviceStopped && ++quietRuns >= 2) {
+      StopSoundDevice(true);
+      deviceStopped = true;
+    }
+    return;
+  }
   if (soundSleeps && Mix_Playing(-1) == 0) {
     ScopedLock hold(restLock);
     restWanted = true;

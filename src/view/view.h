@@ -48,16 +48,23 @@ void ForgetPresent();
 // How many presents went out to SDL; read under the tick's lock.
 Uint32 PresentsMade();
 
-// Plays a sound once on the first free channel, waking the mixer's thread if it rests.
+// Plays a sound once on the first free channel, waking the mixer's thread or the device if it rests.
 void PlaySound(Mix_Chunk* chunk);
-// Whether the mixer's thread may rest while no sound plays; off until start-up says. Turned off,
-// from a thread other than the tick's while the tick is stopped, before anything else takes the
-// device's lock: Mix_FreeChunk, closing the device.
+// Whether the sound may rest while no sound plays; off until start-up says. It rests as the
+// device can: where it can be stopped and started again at once (the page's), it is stopped;
+// elsewhere the mixer's thread rests in its own callback. Turned off, from a thread other than
+// the tick's while the tick is stopped, before anything else takes the device's lock:
+// Mix_FreeChunk, closing the device.
 void SleepWhenSilent(bool on);
-// Lets the mixer's thread rest from its next period on, if it may and no sound plays any more.
+// Lets the sound rest, if it may and no sound plays any more: the mixer's thread from its next
+// period on, or a stoppable device from the second run of the tick in a row with nothing playing.
 // Sounds start only on the thread that calls this, so none starts between the look and the rest.
 void QuietSound();
-// Whether the mixer's thread is resting now.
+// A press that may play a sound in the next run of the tick: a stopped device starts now, so
+// that the sound comes as soon as from a running one (a stopped node first plays out the
+// buffers it holds). A resting mixer's thread is left to the sound itself.
+void WakeSound();
+// Whether the mixer's thread is resting now, or the device is stopped.
 bool SoundResting();
 
 // Draws the bubble of the non-empty cell (c, r).

@@ -11,8 +11,9 @@ import {createRequire} from 'node:module';
 import os from 'node:os';
 import path from 'node:path';
 
-import {cellMiddle, changedCells, checkFit, expect, fail, finish, pagePoint, readPicture, region,
-  scoreArea, screenshot, selectAndPop, sleep, waitForBoard} from './game_page.mjs';
+import {cellMiddle, changedCells, checkEverySound, checkFit, earInPage, earReadInPage, expect, fail,
+  findPair, finish, pagePoint, playEverySound, readPicture, region, scoreArea, screenshot,
+  selectAndPop, sleep, waitForBoard} from './game_page.mjs';
 import {serve} from './serve.mjs';
 
 const [zip, npmDir] = process.argv.slice(2);
@@ -39,6 +40,7 @@ async function main() {
     headless: true, args});
   try {
     await desktop(browser, url);
+    await rest(browser, url);
     await phone(browser, url);
     await iphone(browser, url);
   } finally {
@@ -160,6 +162,64 @@ async function desktop(browser, url) {
   expect(seen.board, 'desktop: a reload without the network comes up with a board');
   await page.setOfflineMode(false);
   expect(errors.length === 0, `desktop: no error on the page${errors.length ? ': ' + errors.join('; ') : ''}`);
+  await page.close();
+}
+
+// The sound device rests while no sound plays, and the next sound wakes it whole: an ear on what
+// reaches the destination (game_page.mjs) hears a cancel played after a rest and one played a
+// run of the tick later, while the device is awake, and they must be alike; likewise after the
+// page was hidden and shown again. Then every sound of the game.
+async function rest(browser, url) {
+  const page = await browser.newPage();
+  await page.setViewport({width: 1280, height: 800, deviceScaleFactor: 1});
+  await watchAudio(page);
+  await page.goto(url);
+  const seen = await waitForBoard(page, 'rest-board');
+  expect(await page.evaluate(earInPage, true), 'rest: the game has a sound node to listen to');
+  const read = (clear = true) => page.evaluate(earReadInPage, clear);
+  const pair = findPair(seen.picture);
+  const [x, y] = cellMiddle(seen.place, pair[0]);
+  await page.mouse.click(x, y);  // the first gesture: the context runs from here on
+  await sleep(1000);
+  const resting = async (what) => {
+    const before = (await read()).calls;
+    await sleep(1000);
+    const after = await read();
+    expect(after.state === 'running' && after.calls === before,
+      `rest: ${what}, the context ${after.state} and its node called ${after.calls - before} times in 1 s`);
+  };
+  const cancels = async (what) => {
+    await page.mouse.click(x, y, {button: 'right'});  // from the rest
+    await sleep(130);
+    await page.mouse.click(x, y, {button: 'right'});  // a run later, the device awake
+    await sleep(600);
+    const got = await read();
+    const shown = got.sounds.map((s) => `${(1000 * s.length).toFixed(1)} ms, peak ${s.peak.toFixed(3)}, energy ${s.energy.toFixed(1)}`).join('; ');
+    if (!expect(got.sounds.length === 2, `rest: ${what}: two cancels heard (${shown})`)) return;
+    const [woken, awake] = got.sounds;
+    expect(Math.abs(woken.energy - awake.energy) < 0.01 * awake.energy && Math.abs(woken.length - awake.length) < 0.001 &&
+      Math.abs(woken.peak - awake.peak) < 0.01 * awake.peak,
+    `rest: ${what}: the cancel from the rest is as long and as loud as the one after it (${shown})`);
+    expect(got.heard > 0.05, `rest: ${what}: the sound reached the destination (peak ${got.heard.toFixed(3)})`);
+  };
+  await resting('once touched, silent');
+  await cancels('after a rest');
+  await resting('after the sounds');
+
+  const other = await browser.newPage();
+  await other.bringToFront();
+  await sleep(500);
+  const hidden = await page.evaluate(() => document.visibilityState);
+  await sleep(1000);
+  await page.bringToFront();
+  await other.close();
+  await sleep(300);
+  expect(hidden === 'hidden' && await page.evaluate(() => document.visibilityState) === 'visible',
+    `rest: the page was hidden (${hidden}) and shown again`);
+  await resting('hidden and shown');
+  await cancels('after hidden and shown');
+
+  checkEverySound(await playEverySound(page, seen.place, 'rest'), 'rest');
   await page.close();
 }
 

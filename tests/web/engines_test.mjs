@@ -2,7 +2,7 @@
 // as WebKitGTK's MiniBrowser driven by its WebKitWebDriver (plain W3C WebDriver,
 // tests/web/webdriver.mjs) in an Xvfb of its own, and Gecko, as Debian's firefox-esr, headless,
 // driven by puppeteer-core over WebDriver BiDi. In each: the board, a click that selects and one
-// that pops, Escape for the menu, Quit game, Play again, and taps.
+// that pops, Escape for the menu, Quit game, Play again, every sound heard, and taps.
 //
 //   node tests/web/engines_test.mjs ZIP NPMDIR [webkit|firefox...]   both unless named
 //   BROWSER_TEST_DISPLAY=:N runs the Xvfb on display N, not on one it finds free.
@@ -11,9 +11,11 @@ import fs from 'node:fs';
 import {createRequire} from 'node:module';
 import path from 'node:path';
 
-import {checkFit, escapeOpensMenu, expect, fail, finish, pagePoint, scoreArea, selectAndPop, sleep,
-  unpackSite, waitForBoard} from './game_page.mjs';
+import {checkEverySound, checkFit, earInPage, earReadInPage, escapeOpensMenu, expect, fail, finish, pagePoint,
+  playEverySound, readPicture, scoreArea, screenshot, selectAndPop, sleep, unpackSite,
+  waitForBoard} from './game_page.mjs';
 import {serve} from './serve.mjs';
+import {startSoundServer} from './sound_server.mjs';
 import {WebDriverPage, freePort, startDriver, startXvfb} from './webdriver.mjs';
 
 const [zip, npmDir, ...wanted] = process.argv.slice(2);
@@ -64,6 +66,18 @@ async function play(page, name, url, tap) {
     expect(seen.board && scoreArea(seen.picture) === scoreArea(first), `${name}: Play again brings a fresh board back, score 0`);
   }
 
+  // Every sound, heard as it reaches the destination, from a device at rest and awake.
+  await sleep(500);
+  if (expect(await page.evaluate(earInPage, true), `${name}: the game has a sound node to listen to`)) {
+    checkEverySound(await playEverySound(page, seen.place, name), name);
+    // Then the device rests: its node is called no more.
+    const before = (await page.evaluate(earReadInPage, false)).calls;
+    await sleep(1000);
+    const after = (await page.evaluate(earReadInPage, false)).calls;
+    expect(after === before, `${name}: silent, the sound node was called ${after - before} times in 1 s`);
+    seen = {...seen, picture: readPicture(await screenshot(page, `${name}-after-sounds`), seen.place)};
+  }
+
   if (!tap) return;
   await page.evaluate(() => {
     window.__touches = 0;
@@ -100,10 +114,16 @@ async function webkit(url) {
 }
 
 async function firefox(url) {
+  // Firefox keeps its audio contexts suspended where it finds no sound device.
+  const sound = await startSoundServer();
   const browser = await puppeteer.launch({browser: 'firefox',
     executablePath: process.env.FIREFOX || '/usr/bin/firefox-esr', headless: true,
+    env: {...process.env, PULSE_SERVER: sound.server},
     // Touch events as on a touch screen: a desktop without one hides them.
-    extraPrefsFirefox: {'dom.w3c_touch_events.enabled': 1}});
+    extraPrefsFirefox: {'dom.w3c_touch_events.enabled': 1}}).catch((error) => {
+    sound.stop();
+    throw error;
+  });
   try {
     console.log(`firefox: ${await browser.version()}`);
     const page = await browser.newPage();
@@ -118,6 +138,7 @@ async function firefox(url) {
     await play(page, 'firefox', url, tap);
   } finally {
     await browser.close();
+    sound.stop();
   }
 }
 

@@ -217,6 +217,122 @@ export async function selectAndPop(page, seen, name, verb, press, between = asyn
   expect(scoreArea(popped) !== scoreArea(first), `${name}: the score changes`);
 }
 
+// In the page: an ear on the game's sound, installed once the game has started (a page of any
+// engine can run it). SDL 2 writes each buffer of the game's sound into the output buffer of its
+// processing node's callback; the ear reads every one after SDL has, with the context's time it
+// is played at (the event's playbackTime), and cuts the signal into sounds at gaps of 20 ms:
+// each sound's onset, length, peak and energy. It counts the node's calls too, so a test sees
+// whether the device rests. With `analyser`, an AnalyserNode also hangs on every connection made
+// to the context's destination from then on, and its peak is read every 10 ms: what reached the
+// destination. Returns false where the game has no sound node (no Web Audio).
+export function earInPage(analyser) {
+  const sdl = document.getElementById('game').module.SDL2;
+  const node = sdl && sdl.audio && sdl.audio.scriptProcessorNode;
+  if (!node || !sdl.audioContext) return false;
+  const context = sdl.audioContext;
+  const ear = window.__ear = {calls: 0, frames: 0, sounds: [], heard: 0, rate: context.sampleRate,
+    state: () => context.state};
+  const rate = context.sampleRate;
+  let current = null;
+  const mix = node.onaudioprocess;
+  node.onaudioprocess = function (event) {
+    mix.call(this, event);
+    ear.calls++;
+    const out = event.outputBuffer;
+    const start = typeof event.playbackTime === 'number' ? event.playbackTime : context.currentTime;
+    const channels = [];
+    for (let c = 0; c < out.numberOfChannels; c++) channels.push(out.getChannelData(c));
+    for (let j = 0; j < out.length; j++) {
+      let level = 0;
+      let energy = 0;
+      for (const data of channels) {
+        level = Math.max(level, Math.abs(data[j]));
+        energy += data[j] * data[j];
+      }
+      // Lengths in samples handed over, onsets in the engine's time: the first buffers after
+      // the node is connected again may carry a time a buffer or two off.
+      const frame = ear.frames++;
+      if (level > 1e-3) {
+        if (!current || frame - current.lastFrame > 0.02 * rate) {
+          current = {onset: start + j / rate, firstFrame: frame, lastFrame: frame, peak: 0, energy: 0};
+          ear.sounds.push(current);
+        }
+        current.lastFrame = frame;
+        current.peak = Math.max(current.peak, level);
+      }
+      if (current && frame - current.lastFrame <= 0.02 * rate) current.energy += energy;
+    }
+  };
+  if (analyser) {
+    const tap = context.createAnalyser();
+    tap.fftSize = 2048;
+    const samples = new Float32Array(tap.fftSize);
+    const connect = AudioNode.prototype.connect;
+    AudioNode.prototype.connect = function (target, ...rest) {
+      const made = connect.call(this, target, ...rest);
+      if (target === context.destination) connect.call(this, tap);
+      return made;
+    };
+    setInterval(() => {
+      tap.getFloatTimeDomainData(samples);
+      for (const v of samples) ear.heard = Math.max(ear.heard, Math.abs(v));
+    }, 10);
+  }
+  return true;
+}
+
+// What the ear has heard so far, and the node's calls; `clear` starts afresh.
+export function earReadInPage(clear) {
+  const ear = window.__ear;
+  const got = {calls: ear.calls, heard: ear.heard, state: ear.state(),
+    sounds: ear.sounds.map((s) => ({onset: s.onset, length: (s.lastFrame - s.firstFrame) / ear.rate, peak: s.peak,
+      energy: s.energy}))};
+  if (clear) {
+    ear.sounds = [];
+    ear.heard = 0;
+  }
+  return got;
+}
+
+// Plays each of the game's three sounds by mouse, as the ear (earInPage) listens: a click that
+// selects a pair, a right click that cancels the selection, and a click that selects the pair
+// again and one that pops it (which clears the tiles the cancel left). First a click beside the
+// picture, a gesture that starts the audio context, which some browsers take a while to run.
+// Returns the ear's reading, sounds in order: select, cancel, select, pop.
+export async function playEverySound(page, place, name) {
+  const read = () => page.evaluate(earReadInPage, true);
+  await page.mouse.click(Math.max(1, place.x / place.ratio - 4), Math.max(1, place.y / place.ratio - 4));
+  for (let i = 0; i < 50 && (await read()).state !== 'running'; i++) await sleep(100);
+  await sleep(300);
+  await read();
+  const picture = readPicture(await screenshot(page, `${name}-sounds`), place);
+  const pair = findPair(picture);
+  if (!pair) return null;
+  const [x, y] = cellMiddle(place, pair[0]);
+  for (const button of ['left', 'right', 'left', 'left']) {
+    await page.mouse.click(x, y, {button});
+    await sleep(500);
+  }
+  await sleep(300);
+  return read();
+}
+
+// Whether the ear heard the four sounds of playEverySound whole: each at its level, one after
+// another, the two selects alike, a cancel far shorter than a select and a pop longer.
+export function checkEverySound(got, name) {
+  if (!expect(got !== null, `${name}: the board has a pair to play every sound`)) return;
+  const sounds = got.sounds;
+  const shown = sounds.map((s) => `${(1000 * s.length).toFixed(0)} ms at ${s.peak.toFixed(2)}`).join(', ');
+  if (!expect(sounds.length === 4, `${name}: four sounds heard: select, cancel, select, pop (${shown})`)) return;
+  expect(sounds.every((s) => s.peak > 0.05), `${name}: every sound is heard at its level (${shown})`);
+  const [select, cancel, again, pop] = sounds;
+  expect(Math.abs(select.energy - again.energy) < 0.05 * select.energy &&
+    Math.abs(select.length - again.length) < 0.05 * select.length,
+    `${name}: the second select sounds as the first (${(again.energy / select.energy).toFixed(3)} of its energy)`);
+  expect(cancel.length < 0.6 * select.length && pop.length > 1.2 * select.length,
+    `${name}: the cancel and the pop are sounds of their own lengths (${shown})`);
+}
+
 // A failure that stopped a test, and the closing count.
 export function fail(error) {
   failed++;

@@ -86,10 +86,12 @@ export class WebDriverPage {
   constructor(base, prefix) {
     this.base = base;
     this.prefix = prefix;
-    const pointer = (type, id) => async (x, y) => this.actions([{type: 'pointer', id,
+    // As puppeteer's, {button: 'right'} too.
+    const pointer = (type, id) => async (x, y, {button = 'left'} = {}) => this.actions([{type: 'pointer', id,
       parameters: {pointerType: type}, actions: [
         {type: 'pointerMove', x: Math.round(x), y: Math.round(y), origin: 'viewport'},
-        {type: 'pointerDown', button: 0}, {type: 'pointerUp', button: 0}]}]);
+        {type: 'pointerDown', button: button === 'right' ? 2 : 0},
+        {type: 'pointerUp', button: button === 'right' ? 2 : 0}]}]);
     this.mouse = {click: pointer('mouse', 'mouse')};
     this.touchscreen = {tap: pointer('touch', 'finger')};
     this.keyboard = {press: async (key) => this.actions([{type: 'key', id: 'keys', actions: [
