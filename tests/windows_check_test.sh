@@ -36,27 +36,9 @@ replace() {
   FROM=$1 TO=$2 perl -0777 -pi -e 's/\Q$ENV{FROM}\E/$ENV{TO}/g' bubblegrid.exe
 }
 
-passed=0
-failed=0
-# Unpacks the good zip into a fresh folder, lets `change` break it, packs it under the same name
-# and runs the check, which must fail with `want` in its message (or pass, for an empty `want`).
-try() {
-  local what=$1 want=$2 change=$3
-  rm -rf "$work/zip" "$work/out"
-  mkdir -p "$work/zip" "$work/out"
-  (cd "$work/zip" && unzip -q "$zip" && eval "$change" &&
-    cmake -E tar cf "$work/out/$name" --format=zip -- *)
-  local out rc=0
-  out=$("$here/ports/windows/check.sh" --tools "$tools" "$work/out/$name" 2>&1) || rc=$?
-  if { [ -z "$want" ] && [ $rc -eq 0 ]; } || { [ -n "$want" ] && [ $rc -ne 0 ] && grep -qF -- "$want" <<<"$out"; }; then
-    passed=$((passed + 1))
-    echo "ok: $what"
-  else
-    failed=$((failed + 1))
-    echo "FAIL: $what (exit $rc, wanted \"${want:-a pass}\"):"
-    grep 'windows-check' <<<"$out" | sed 's/^/  /'
-  fi
-}
+# try WHAT WANT CHANGE: one broken zip and what the check must say of it (tests/zip_cases.sh).
+check=("$here/ports/windows/check.sh" --tools "$tools") check_tag=windows-check
+. "$here/tests/zip_cases.sh"
 
 try "the good zip, repacked, passes" "" ":"
 try "a file more" "holds 'LICENSE.txt bubblegrid.exe manual.txt readme.txt'" \

@@ -48,7 +48,8 @@ cache_lock "$sdk" linux-sdk
 # scripts laid it out: an SDK of another version of them is laid out again.
 key="linux-sdk.sh $(sha256sum "$0" | cut -d' ' -f1)
 sdl12-compat-source.sh $(sha256sum "$root/ports/common/sdl12-compat-source.sh" | cut -d' ' -f1)
-debian-source.sh $(sha256sum "$root/ports/common/debian-source.sh" | cut -d' ' -f1)"
+debian-source.sh $(sha256sum "$root/ports/common/debian-source.sh" | cut -d' ' -f1)
+apt-fetch.sh $(sha256sum "$root/ports/common/apt-fetch.sh" | cut -d' ' -f1)"
 if [ -f "$sdk/packages.txt" ] && [ -f "$sdk/sdk.txt" ] && [ "$(cat "$sdk/sdk.txt")" = "$key" ]; then
   echo "$sdk"
   exit 0
@@ -58,63 +59,19 @@ mkdir -p "$sdk"
 fail() { echo "linux-sdk: $*" >&2; exit 1; }
 sysroot=$sdk/sysroot
 
-# apt for amd64 alone on a sources list of its own: apt_for SUITE sets apt_opts for $sdk/apt-SUITE.
-# The suites' security archive is left out: the pinned mirrors here serve its lists but not its files.
-keyring=/usr/share/keyrings/debian-archive-keyring.gpg
-archive=$("$root/ports/common/apt-archive.sh") || exit 1
-apt_for() {
-  local suite=$1 state=$sdk/apt-$1
-  mkdir -p "$state/lists/partial" "$state/cache/archives/partial" "$state/preferences.d"
-  [ -f "$state/status" ] || : > "$state/status"
-  {
-    echo "deb [signed-by=$keyring] $archive $suite main"
-    echo "deb [signed-by=$keyring] $archive $suite-updates main"
-  } > "$state/sources.list"
-  apt_opts=(-q -o APT::Architecture=amd64 -o APT::Architectures::=amd64
-    -o Dir::State::Lists="$state/lists" -o Dir::State::status="$state/status"
-    -o Dir::Cache="$state/cache" -o Dir::Etc::SourceList="$state/sources.list"
-    -o Dir::Etc::SourceParts="$state/sources.list.d" -o Dir::Etc::Preferences="$state/preferences"
-    -o Dir::Etc::PreferencesParts="$state/preferences.d")
-  if [ "$(id -u)" -eq 0 ]; then
-    # apt's download user cannot reach a folder in root's home; it would fall back to root anyway.
-    apt_opts+=(-o APT::Sandbox::User=root)
-  fi
-}
+# apt for amd64 alone (ports/common/apt-fetch.sh). Both fetches are bullseye's, so each has a
+# download cache of its own (fetch -n).
+apt_arch=amd64 apt_who=linux-sdk
+. "$root/ports/common/apt-fetch.sh"
 
-# fetch SUITE NAME DEST PACKAGE...: downloads the packages and what they depend on into a cache
-# of NAME's own, unpacks them into DEST (not installed: no maintainer scripts, dpkg's database
-# untouched) and lists them.
-fetch() {
-  local suite=$1 name=$2 dest=$3
-  shift 3
-  apt_for "$suite"
-  local cache=$sdk/apt-$suite/cache-$name
-  mkdir -p "$cache/archives/partial"
-  apt_opts+=(-o Dir::Cache="$cache")
-  echo "linux-sdk: fetching $* and what they depend on from $suite" >&2
-  apt-get "${apt_opts[@]}" update >&2
-  apt-get "${apt_opts[@]}" install --download-only --no-install-recommends -y "$@" >&2
-  # A run broken off before a newer list came would leave superseded files among the downloads.
-  apt-get "${apt_opts[@]}" autoclean >&2
-  local debs=("$cache"/archives/*.deb)
-  rm -rf "$dest"
-  mkdir -p "$dest"
-  printf '%s\n' "${debs[@]}" | xargs -P 8 -I{} dpkg-deb -x {} "$dest"
-  # Absolute links would leave the tree for the host's own files: point them inside.
-  find "$dest" -type l -lname '/*' | while read -r link; do
-    ln -sfn "$(realpath -m --relative-to="$(dirname "$link")" "$dest$(readlink "$link")")" "$link"
-  done
-  for deb in "${debs[@]}"; do dpkg-deb -f "$deb" Package Version | paste -sd ' '; done |
-    sed "s/^Package: \(.*\) Version: \(.*\)\$/$suite-$name \1 \2/" | sort >> "$sdk/packages.new"
-}
 needed() { readelf -d "$1" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' | paste -sd ' '; }
 
 rm -f "$sdk/packages.new"
-fetch bullseye sysroot "$sysroot" libc6-dev libsdl1.2-dev libsdl-mixer1.2-dev libx11-dev \
+fetch -n sysroot bullseye "$sysroot" libc6-dev libsdl1.2-dev libsdl-mixer1.2-dev libx11-dev \
   libxext-dev libxrandr-dev libxcursor-dev libxi-dev libxfixes-dev libxss-dev libxinerama-dev \
   libxxf86vm-dev libasound2-dev libpulse-dev libudev-dev libdbus-1-dev
 # The older system: what any desktop has, and no SDL. The shell is dash, as Debian's /bin/sh.
-fetch bullseye userland "$sdk/userland" libc6 libgcc-s1 dash coreutils sed grep libx11-6 \
+fetch -n userland bullseye "$sdk/userland" libc6 libgcc-s1 dash coreutils sed grep libx11-6 \
   libxext6 libxcursor1 libxi6 libxrandr2 libxss1 libxfixes3 libxinerama1 libxxf86vm1
 ln -sfn dash "$sdk/userland/bin/sh"
 # As an installed system has them: the loader's cache, and the folders a chroot mounts onto

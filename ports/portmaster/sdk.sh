@@ -49,7 +49,8 @@ cache_lock "$sdk" arm64-sdk
 # packages.txt is written last, once everything else is in place, and sdk.txt says which
 # scripts laid it out: an SDK of another version of them is laid out again.
 key="arm64-sdk.sh $(sha256sum "$0" | cut -d' ' -f1)
-sdl12-compat-source.sh $(sha256sum "$root/ports/common/sdl12-compat-source.sh" | cut -d' ' -f1)"
+sdl12-compat-source.sh $(sha256sum "$root/ports/common/sdl12-compat-source.sh" | cut -d' ' -f1)
+apt-fetch.sh $(sha256sum "$root/ports/common/apt-fetch.sh" | cut -d' ' -f1)"
 if [ -f "$sdk/packages.txt" ] && [ -f "$sdk/sdk.txt" ] && [ "$(cat "$sdk/sdk.txt")" = "$key" ]; then
   echo "$sdk"
   exit 0
@@ -58,54 +59,12 @@ rm -f "$sdk/packages.txt" "$sdk/sdk.txt"
 fail() { echo "arm64-sdk: $*" >&2; exit 1; }
 sysroot=$sdk/sysroot
 
-# apt for arm64 alone on a sources list of its own: apt_for SUITE sets apt_opts for $sdk/apt-SUITE.
-# Bookworm's also serves apt-get source (the archive keeps bullseye's lists, but no longer its
-# SDL_mixer source files; bookworm's are the same 1.2.12 release). The suites' security archive is
-# left out: the pinned mirrors here serve its lists but not its files.
-keyring=/usr/share/keyrings/debian-archive-keyring.gpg
-archive=$("$root/ports/common/apt-archive.sh") || exit 1
-apt_for() {
-  local suite=$1 state=$sdk/apt-$1
-  mkdir -p "$state/lists/partial" "$state/cache/archives/partial" "$state/preferences.d"
-  [ -f "$state/status" ] || : > "$state/status"
-  {
-    echo "deb [signed-by=$keyring] $archive $suite main"
-    echo "deb [signed-by=$keyring] $archive $suite-updates main"
-    [ "$suite" != bookworm ] || echo "deb-src [signed-by=$keyring] $archive $suite main"
-  } > "$state/sources.list"
-  apt_opts=(-q -o APT::Architecture=arm64 -o APT::Architectures::=arm64
-    -o Dir::State::Lists="$state/lists" -o Dir::State::status="$state/status"
-    -o Dir::Cache="$state/cache" -o Dir::Etc::SourceList="$state/sources.list"
-    -o Dir::Etc::SourceParts="$state/sources.list.d" -o Dir::Etc::Preferences="$state/preferences"
-    -o Dir::Etc::PreferencesParts="$state/preferences.d")
-  if [ "$(id -u)" -eq 0 ]; then
-    # apt's download user cannot reach a folder in root's home; it would fall back to root anyway.
-    apt_opts+=(-o APT::Sandbox::User=root)
-  fi
-}
+# apt for arm64 alone (ports/common/apt-fetch.sh). Bookworm's also serves apt-get source (the
+# archive keeps bullseye's lists, but no longer its SDL_mixer source files; bookworm's are the
+# same 1.2.12 release).
+apt_arch=arm64 apt_who=arm64-sdk apt_source_suite=bookworm
+. "$root/ports/common/apt-fetch.sh"
 
-# fetch SUITE DEST PACKAGE...: downloads the packages and what they depend on, unpacks them into
-# DEST (not installed: no maintainer scripts, dpkg's database untouched) and lists them.
-fetch() {
-  local suite=$1 dest=$2
-  shift 2
-  apt_for "$suite"
-  echo "arm64-sdk: fetching $* and what they depend on from $suite" >&2
-  apt-get "${apt_opts[@]}" update >&2
-  apt-get "${apt_opts[@]}" install --download-only --no-install-recommends -y "$@" >&2
-  # A run broken off before a newer list came would leave superseded files among the downloads.
-  apt-get "${apt_opts[@]}" autoclean >&2
-  local debs=("$sdk/apt-$suite"/cache/archives/*.deb)
-  rm -rf "$dest"
-  mkdir -p "$dest"
-  printf '%s\n' "${debs[@]}" | xargs -P 8 -I{} dpkg-deb -x {} "$dest"
-  # Absolute links would leave the tree for the host's own files: point them inside.
-  find "$dest" -type l -lname '/*' | while read -r link; do
-    ln -sfn "$(realpath -m --relative-to="$(dirname "$link")" "$dest$(readlink "$link")")" "$link"
-  done
-  for deb in "${debs[@]}"; do dpkg-deb -f "$deb" Package Version | paste -sd ' '; done |
-    sed "s/^Package: \(.*\) Version: \(.*\)\$/$suite \1 \2/" | sort >> "$sdk/packages.new"
-}
 version() { awk -v s="$1" -v p="$2" '$1 == s && $2 == p { print $3 }' "$sdk/packages.new"; }
 
 rm -f "$sdk/packages.new"

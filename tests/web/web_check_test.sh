@@ -10,27 +10,9 @@ name=$(basename "$zip")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-passed=0
-failed=0
-# Unpacks the good zip into a fresh folder, lets `change` break it, packs it under the same name
-# and runs the check, which must fail with `want` in its message (or pass, for an empty `want`).
-try() {
-  local what=$1 want=$2 change=$3
-  rm -rf "$work/page" "$work/out"
-  mkdir -p "$work/page" "$work/out"
-  (cd "$work/page" && unzip -q "$zip" && eval "$change" &&
-    cmake -E tar cf "$work/out/$name" --format=zip -- *)
-  local out rc=0
-  out=$("$here/ports/web/check.sh" "$work/out/$name" 2>&1) || rc=$?
-  if { [ -z "$want" ] && [ $rc -eq 0 ]; } || { [ -n "$want" ] && [ $rc -ne 0 ] && grep -qF -- "$want" <<<"$out"; }; then
-    passed=$((passed + 1))
-    echo "ok: $what"
-  else
-    failed=$((failed + 1))
-    echo "FAIL: $what (exit $rc, wanted \"${want:-a pass}\"):"
-    grep 'web-check' <<<"$out" | sed 's/^/  /'
-  fi
-}
+# try WHAT WANT CHANGE: one broken zip and what the check must say of it (tests/zip_cases.sh).
+check=("$here/ports/web/check.sh") check_tag=web-check
+. "$here/tests/zip_cases.sh"
 
 try "the good zip, repacked, passes" "" ":"
 try "index.html only in a folder" "no index.html at its root" \
