@@ -13,6 +13,22 @@ function(bubblegrid_manual device out)
   Start       open and close the menu
   Select      menu choice
   A, Y, L, R  nothing")
+  # The Linux archive and the browser take the keys, the mouse and touch alike; the window keys
+  # that follow differ.
+  set(pointer_keys "The keys, the mouse, a touchscreen
+and a gamepad stand for the
+console's buttons:
+
+  Arrows, keypad   move the cursor
+  Z, Space         B: select, pop;
+                   menu choice
+  left click, tap  B where it lands
+  X, Backspace,
+  right click      X: cancel
+  Return, Escape,
+  click the top    Start: the menu
+  Tab              Select
+  + and -, wheel   sound volume")
   set(MANUAL_LICENCE "LICENSE.txt beside
 this manual.")
   if(device STREQUAL "gp2x")
@@ -100,20 +116,7 @@ beside this manual.")
     set(MANUAL_MOVE "arrow keys")
     set(MANUAL_QUIT "ends the game")
     set(MANUAL_BUTTONS
-"The keys, the mouse, a touchscreen
-and a gamepad stand for the
-console's buttons:
-
-  Arrows, keypad   move the cursor
-  Z, Space         B: select, pop;
-                   menu choice
-  left click, tap  B where it lands
-  X, Backspace,
-  right click      X: cancel
-  Return, Escape,
-  click the top    Start: the menu
-  Tab              Select
-  + and -, wheel   sound volume
+"${pointer_keys}
   F11, Alt+Enter   window and full
                    screen
 
@@ -143,20 +146,7 @@ are the LICENSE.*.txt files.")
     set(MANUAL_QUIT "ends the game; the
              page offers Play again")
     set(MANUAL_BUTTONS
-"The keys, the mouse, a touchscreen
-and a gamepad stand for the
-console's buttons:
-
-  Arrows, keypad   move the cursor
-  Z, Space         B: select, pop;
-                   menu choice
-  left click, tap  B where it lands
-  X, Backspace,
-  right click      X: cancel
-  Return, Escape,
-  click the top    Start: the menu
-  Tab              Select
-  + and -, wheel   sound volume
+"${pointer_keys}
   Alt+Enter        full screen and
                    back (Escape
                    leaves it too)
